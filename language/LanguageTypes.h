@@ -1,0 +1,182 @@
+// Value types, type masks, token kinds, argument codes and error codes of TazmoScript.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CTazmoLanguage;
+class CToken;
+
+// Values of CToken::m_type and m_staticType. Arrays are marked by depth, not type.
+enum ValueType : int {
+    VT_Number = 0,
+    VT_String = 1,
+    VT_Date = 2, // OLE date in m_number
+    VT_Question = 3,
+    VT_Response = 4,
+    VT_Browser = 5,
+    VT_Kel = 6,
+    VT_KelContent = 7,
+    VT_KelProperty = 8,
+    VT_Unknown = 9, // no value yet
+    VT_None = 10,   // no value
+};
+
+// 16-bit type sets of receivers, results and arguments.
+enum TypeMask : int {
+    TM_Number = 0x1,
+    TM_String = 0x2,
+    TM_Date = 0x4,
+    TM_Question = 0x8,
+    TM_Response = 0x10,
+    TM_NumberArray = 0x20,
+    TM_StringArray = 0x40,
+    TM_DateArray = 0x80,
+    TM_ResponseArray = 0x100,
+    TM_SizeArgument = 0x200,
+    TM_Browser = 0x400,
+    TM_Kel = 0x800,
+    TM_KelContent = 0x1000,
+    TM_KelContentArray = 0x2000,
+    TM_KelProperty = 0x4000,
+    TM_KelPropertyArray = 0x8000,
+    TM_Any = -1,
+    TM_AllButSize = 0xFDFF,
+};
+
+// One character of CKeyword::m_signature per argument.
+enum ArgumentCode : char16_t {
+    AC_Number = 1,
+    AC_OptionalNumber = 2,
+    AC_String = 3,
+    AC_OptionalString = 4,
+    AC_Date = 5,
+    AC_SizeArgument = 6,
+    AC_NumberArray = 7,
+};
+
+// Values of CKeyword::m_kind.
+enum TokenKind : int {
+    TK_Paren = 0,
+    TK_Comparison = 1,
+    TK_Arithmetic = 2,
+    TK_Number = 3,
+    TK_ValueRef = 4,
+    TK_Inert = 5,
+    TK_Reserved6 = 6,
+    TK_DateLiteral = 7,
+    TK_NumberSet = 8,
+    TK_Bracket = 9,
+    TK_String = 10,
+    TK_Function = 11,
+    TK_Logical = 12,
+    TK_InterviewNumber = 13,
+    TK_InterviewDate = 14,
+    TK_InterviewText = 15,
+    TK_Comma = 16,
+    TK_LoopWord = 17,
+    TK_Variable = 18,
+    TK_AggregateInit = 19,
+    TK_Control = 20,
+    TK_Reserved21 = 21,
+    TK_FactorRef = 23,
+    TK_CodesRef = 24,
+    TK_Comment = 25,
+    TK_Dot = 26,
+    TK_QuestionName = 27,
+    TK_Property = 28,
+    TK_Dim = 29,
+    TK_Assign = 30,
+    TK_IfWord = 31,
+    TK_Method = 32,
+    TK_Newline = 33,
+    TK_MethodOrFunction = 34,
+    TK_DatePart = 35,
+    TK_StringList = 36,
+    TK_DateList = 37,
+    TK_Colon = 38,
+    TK_Statement = 39,
+    TK_BrowserObject = 40,
+    TK_KelObject = 41,
+};
+
+// Numeric error codes of the interpreter (the language has no message texts).
+enum ScriptErrorCode : int {
+    SE_None = 0,
+    SE_BadNumber = 1,
+    SE_SingleMarker = 2,        // a single ? $ % not doubled
+    SE_UnclosedValueRef = 3,    // ?? without ??
+    SE_UnknownQuestion = 4,
+    SE_ChapterReference = 5,
+    SE_UnclosedDate = 6,
+    SE_BadDate = 7,
+    SE_UnclosedString = 10,
+    SE_UnclosedSet = 11,
+    SE_BadSetLiteral = 12,
+    SE_UnknownName = 13,
+    SE_UnclosedFactorRef = 14,
+    SE_UnclosedCodesRef = 15,
+    SE_OperandExpected = 101,      // an operator, [, . or Assign where an operand is expected
+    SE_UnexpectedParen = 102,
+    SE_UnclosedParen = 103,
+    SE_NotOneValue = 104,
+    SE_SecondPendingCall = 105,
+    SE_OperatorExpected = 106,
+    SE_UnexpectedBracket = 107,
+    SE_UnclosedBracket = 108,
+    SE_MissingOperands = 109,
+    SE_NumberExpected = 110,
+    SE_StringExpected = 111,
+    SE_DateExpected = 112,
+    SE_BadAddOperands = 113,
+    SE_BadSubtractOperands = 114,
+    SE_BadIntersectOperands = 115,
+    SE_BadMultiplyOperands = 116,
+    SE_BadDivideOperands = 117,
+    SE_BadModOperands = 118,
+    SE_BadComparisonOperands = 119,
+    SE_BadLogicalOperands = 120,
+    SE_BadIndex = 121,
+    SE_IndexOfScalar = 122,
+    SE_BadArguments = 124,
+    SE_BadElementType = 125,
+    SE_MissingName = 126,
+    SE_InvalidName = 127,
+    SE_DeclaredTwice = 128,
+    SE_UndeclaredVariable = 129,
+    SE_NumberArrayExpected = 130,
+    SE_ShuffleOfScalar = 131,
+    SE_BadArgumentCount = 132,
+    SE_NoFactors = 133,
+    SE_DotWithoutReceiver = 134,
+    SE_MemberWithoutDot = 135,
+    SE_MemberRefused = 136,
+    SE_UnclosedCaret = 137,
+    SE_DimPosition = 138,
+    SE_AssignPosition = 139,
+    SE_VariableWithoutType = 140,
+    SE_TypeChange = 141,
+    SE_ForSyntax = 143,
+    SE_IfSyntax = 144,
+    SE_UnclosedIf = 145,
+    SE_SecondElse = 146,
+    SE_ReturnType = 147,
+    SE_SurveyMember148 = 148,
+    SE_SurveyMember149 = 149,
+    SE_SurveyMember150 = 150,
+    SE_SurveyMember151 = 151,
+    SE_SurveyMember152 = 152,
+    SE_SurveyMember153 = 153,
+    SE_NoKelAttached = 154,
+};
+
+// Missing-value markers, compared with ==.
+constexpr double NR = -999999.99;
+constexpr double NotAsked = -888888.88;
+
+// Limits that keep a host alive on hostile scripts.
+constexpr long long kMaxSetLiteralItems = 10000000; // {a To b}: error 12 beyond
+constexpr int kMaxNesting = 200;                    // brackets, IF and FOR
+
+// Per-keyword evaluator of properties and methods.
+typedef bool (*KeywordHandler)(CTazmoLanguage* language, CToken* member, std::vector<CToken*>& code, int* runError);
