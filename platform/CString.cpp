@@ -148,6 +148,7 @@ CString CString::Right(int count) const {
 }
 
 int CString::Replace(char16_t from, char16_t to) {
+    if (from == to) return 0;
     int n = 0;
     for (auto& c : m_s)
         if (c == from) {
@@ -251,19 +252,35 @@ CString CString::FromUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
+        // The lead byte fixes the length and the range of the second byte, which
+        // keeps out overlong forms, surrogates and values above U+10FFFF.
         int extra;
-        uint32_t cp, min;
-        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; min = 0x80; }
-        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; min = 0x800; }
-        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; min = 0x10000; }
-        else { out += char16_t(0xFFFD); ++i; continue; }
+        unsigned lo = 0x80, hi = 0xBF;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2; cp = c & 0x0F;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3; cp = c & 0x07;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else { out += char16_t(0xFFFD); ++i; continue; }
         size_t j = i + 1;
         int k = 0;
-        for (; k < extra && j < n && (p[j] & 0xC0) == 0x80; ++k, ++j) cp = (cp << 6) | (p[j] & 0x3F);
-        if (k < extra || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            // A maximal ill-formed prefix becomes one replacement character.
+        for (; k < extra && j < n; ++k, ++j) {
+            unsigned b = p[j];
+            if (b < lo || b > hi) break;
+            cp = (cp << 6) | (b & 0x3F);
+            lo = 0x80;
+            hi = 0xBF;
+        }
+        if (k < extra) {
+            // A broken sequence becomes one replacement character for its valid
+            // prefix; the byte that broke it starts afresh.
             out += char16_t(0xFFFD);
-            i = (j > i + 1) ? j : i + 1;
+            i = j;
             continue;
         }
         if (cp >= 0x10000) {

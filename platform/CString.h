@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CInvalidArgException.h"
+
 struct FormatArg;
 
 class CString {
@@ -23,9 +25,14 @@ public:
     int GetLength() const { return static_cast<int>(m_s.size()); }
     bool IsEmpty() const { return m_s.empty(); }
     void Empty() { m_s.clear(); }
-    char16_t GetAt(int index) const { return m_s[static_cast<size_t>(index)]; }
-    char16_t operator[](int index) const { return m_s[static_cast<size_t>(index)]; }
-    void SetAt(int index, char16_t ch) { m_s[static_cast<size_t>(index)] = ch; }
+    // Reading at GetLength() gives the terminating 0; any other index outside
+    // raises CInvalidArgException, as does SetAt outside the text.
+    char16_t GetAt(int index) const { return m_s[ReadIndex(index)]; }
+    char16_t operator[](int index) const { return m_s[ReadIndex(index)]; }
+    void SetAt(int index, char16_t ch) {
+        if (index < 0 || static_cast<size_t>(index) >= m_s.size()) ThrowInvalidArgException();
+        m_s[static_cast<size_t>(index)] = ch;
+    }
 
     // Null-terminated view; valid until the text changes.
     const char16_t* GetString() const { return m_s.c_str(); }
@@ -63,7 +70,8 @@ public:
     CString Left(int count) const;
     CString Right(int count) const;
 
-    // Non-overlapping, left to right, no rescan; returns the number of replacements.
+    // Non-overlapping, left to right, no rescan; returns the number of replacements
+    // (0 when a character is replaced by itself).
     int Replace(char16_t from, char16_t to);
     int Replace(const char16_t* from, const char16_t* to);
     int Replace(const CString& from, const CString& to);
@@ -105,6 +113,11 @@ public:
     friend CString operator+(char16_t a, const CString& b);
 
 private:
+    size_t ReadIndex(int index) const {
+        if (index < 0 || static_cast<size_t>(index) > m_s.size()) ThrowInvalidArgException();
+        return static_cast<size_t>(index);
+    }
+
     std::u16string m_s;
 };
 
