@@ -12,6 +12,9 @@
 
 namespace {
 
+// A process-wide section must be ready before any static initialisation uses it.
+constinit CCriticalSection g_section;
+
 // Whether another thread can take the section within a second.
 bool FreeForOthers(CCriticalSection& section) {
     auto done = std::make_shared<std::atomic<bool>>(false);
@@ -25,7 +28,7 @@ bool FreeForOthers(CCriticalSection& section) {
 }
 
 TEST(Locks, SingleLockExcludesOtherThreads) {
-    static CCriticalSection section;
+    CCriticalSection& section = g_section;
     int counter = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
