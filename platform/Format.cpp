@@ -10,7 +10,7 @@
 #include "platform/IntMath.h"
 
 // Directive: % [flags - + space # 0] [width | *] [. precision | .*] [h l ll L I64 I32 I w] conv
-// with conv one of d i u x X o c s e E f g G %.
+// with conv one of d i u x X o c C s S e E f g G %.
 //
 // Arguments are type-safe, so the rules for an argument of the wrong kind are ours:
 // - integer directives take a signed, unsigned or character argument as its value and a
@@ -394,6 +394,9 @@ void FormatChar(std::u16string& out, const Directive& d, const FormatArg& arg) {
 CString FormatString(const char16_t* format, const FormatArg* args, size_t count) {
     std::u16string out;
     if (!format) return CString();
+    // Longer formats get one allocation for the common case; short results stay inline.
+    size_t length = std::char_traits<char16_t>::length(format);
+    if (length > out.capacity()) out.reserve(length + 16 * count);
     ArgList list(args, count);
     const char16_t* p = format;
     while (*p) {
@@ -462,10 +465,10 @@ CString FormatString(const char16_t* format, const FormatArg* args, size_t count
         case u'e': case u'E': case u'f': case u'g': case u'G':
             if (const FormatArg* a = list.Next()) FormatFloating(out, d, conv, *a);
             break;
-        case u's':
+        case u's': case u'S': // %S, the other width's text elsewhere, is our one text kind
             if (const FormatArg* a = list.Next()) FormatTextArg(out, d, *a);
             break;
-        case u'c':
+        case u'c': case u'C':
             if (const FormatArg* a = list.Next()) FormatChar(out, d, *a);
             break;
         default: // "%%" and unknown conversions write the character alone

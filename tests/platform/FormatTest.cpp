@@ -101,7 +101,7 @@ TEST(Format, TextsCharactersAndLiterals) {
         {u"%.2s", {u"abc"}, u"ab"},
         {u"%*s", {4, u"ab"}, u"  ab"},
         {u"%*s", {-4, u"ab"}, u"ab  "},
-        {u"%ls%hs", {u"a", u"b"}, u"ab"},
+        {u"%ls%hs%S%C", {u"a", u"b", u"c", u'd'}, u"abcd"},
         {u"%s", {u'x'}, u"x"},
         {u"[%s]", {42}, u"[]"},
         {u"%c", {u'z'}, u"z"},
