@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "platform/CString.h"
-
-using LCID = uint32_t;
+#include "platform/Types.h"
 
 constexpr LCID LOCALE_USER_DEFAULT = 0x400;
 
