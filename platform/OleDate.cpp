@@ -3,15 +3,17 @@
 //
 // Text forms read by ParseOleDate (surrounding white space ignored):
 //   numbers in the locale's day/month/year order, separated by '/', '-', blanks
-//   or commas, and '.' where '.' is the locale's date separator (elsewhere '.'
+//   or commas, and by '.' where '.' is the locale's date separator (elsewhere '.'
 //   separates the parts of a time); a pair that cannot fit that order is read
-//   swapped; a first number of 3-4 digits makes the text year-first (ISO);
-//   two numbers are a day and month of the current year;
-//   a month name (the locale's or English, full or abbreviated) with a day, a
-//   year, or both; weekday names are accepted and ignored;
+//   swapped; a first number of 3-4 digits makes the text year-first (ISO), and
+//   in a year-first locale a last number of 3-4 digits makes it month-first;
+//   two numbers are a day and month of the current year (from the clock);
+//   a month name (the locale's or English, full or abbreviated, any case) with a
+//   day, a year (then day 1) or both; weekday names are accepted and ignored;
 //   years of 1-2 digits, 00-29 meaning 20xx and 30-99 19xx; 3-4 digits as written;
-//   an optional time H:mm[:ss] or an hour followed by AM/PM; AM/PM (the locale's
-//   or English) is ignored when the hour is above 12; a time alone has day 0.
+//   one time H:mm[:ss], or an hour followed by AM/PM, before or after the date;
+//   AM/PM (the locale's or English) is ignored when the hour is above 12;
+//   a time alone has day 0. Anything else, and fractional seconds, fail.
 #include "platform/OleDate.h"
 
 #include <cmath>
@@ -195,7 +197,9 @@ int Tokenize(const CString& text, const LocaleData& loc, Token* toks) {
     int pos = 0;
     while (pos < len && IsBlank(s[pos])) ++pos;
     while (len > pos && IsBlank(s[len - 1])) --len;
-    int n = 0;
+    // Only some locales have names that start with a digit ("12月").
+    const bool digitNames = IsDigit(loc.monthNames[0][0]);
+    int n = 0, m = 0;
     while (pos < len) {
         if (n == kMaxTokens) return -1;
         char16_t c = s[pos];
@@ -209,7 +213,7 @@ int Tokenize(const CString& text, const LocaleData& loc, Token* toks) {
         } else if (c == u',') {
             t = Token{Tok::Comma, 0, 0};
             ++pos;
-        } else if (int m = MatchAnyName(s, len, pos, loc, &t)) {
+        } else if ((!IsDigit(c) || digitNames) && (m = MatchAnyName(s, len, pos, loc, &t)) > 0) {
             pos += m;
         } else if (IsDigit(c)) {
             int v = 0, d = 0;
@@ -305,6 +309,104 @@ DateParseResult ReadDate(const DateNumber* nums, int count, int monthName, DateO
     }
     if (!PlaceMonthDay(y, m, d, f)) return DateParseResult::Mismatch;
     return y < 100 ? DateParseResult::Overflow : DateParseResult::Ok;
+}
+
+// What a date text holds, in the order written.
+struct TextItems {
+    DateNumber nums[3];
+    int count = 0;
+    int monthName = 0; // 1-12 when a month is named
+    bool hasTime = false;
+    int hour = 0, minute = 0, second = 0;
+    Tok mark = Tok::Blank; // Am or Pm when given
+};
+
+// Sorts the tokens into date numbers, a month name, one time and AM/PM, and
+// checks how they are put together.
+bool ScanItems(const Token* toks, int n, bool dotIsDate, TextItems* it) {
+    auto isTimeSep = [&](const Token& t) {
+        return t.kind == Tok::Sep && (t.value == u':' || (t.value == u'.' && !dotIsDate));
+    };
+    // timeAfterDate: the date is closed; pendingSep/pendingComma: another item must follow.
+    bool timeAfterDate = false, pendingSep = false, pendingComma = false, prevIsDate = false;
+    bool started = false;
+    auto addDateItem = [&]() {
+        if (timeAfterDate) return false;
+        prevIsDate = true;
+        pendingSep = false;
+        return true;
+    };
+    auto setTime = [&](int h, int m, int s) {
+        it->hour = h, it->minute = m, it->second = s;
+        it->hasTime = true;
+        timeAfterDate = it->count > 0 || it->monthName;
+        prevIsDate = false;
+    };
+    for (int i = 0; i < n; ++i) {
+        const Token& t = toks[i];
+        if (t.kind == Tok::Blank) continue;
+        // A comma stands between two items, like a blank.
+        if (t.kind == Tok::Comma) {
+            if (!started || pendingComma || pendingSep) return false;
+            pendingComma = true;
+            continue;
+        }
+        if (t.kind == Tok::Sep && pendingComma) return false;
+        started = true;
+        pendingComma = false;
+        switch (t.kind) {
+        case Tok::Number: {
+            if (i + 2 < n && isTimeSep(toks[i + 1]) && toks[i + 2].kind == Tok::Number) {
+                if (it->hasTime || pendingSep) return false;
+                int parts[3] = {t.value, 0, 0}, k = 1;
+                bool wide = t.digits > 2;
+                while (i + 2 < n && isTimeSep(toks[i + 1]) && toks[i + 2].kind == Tok::Number) {
+                    if (k == 3) return false;
+                    wide = wide || toks[i + 2].digits > 2;
+                    parts[k++] = toks[i + 2].value;
+                    i += 2;
+                }
+                // A separator left over: a fourth part such as fractional seconds, or nothing.
+                if (wide || (i + 1 < n && isTimeSep(toks[i + 1]))) return false;
+                setTime(parts[0], parts[1], parts[2]);
+                break;
+            }
+            int next = i + 1;
+            while (next < n && toks[next].kind == Tok::Blank) ++next;
+            if (!it->hasTime && !pendingSep && next < n &&
+                (toks[next].kind == Tok::Am || toks[next].kind == Tok::Pm)) {
+                if (t.digits > 2) return false;
+                setTime(t.value, 0, 0); // "3 PM"
+                break;
+            }
+            if (it->count == 3 || !addDateItem()) return false;
+            it->nums[it->count++] = DateNumber{t.value, t.digits};
+            break;
+        }
+        case Tok::Month:
+            if (it->monthName || !addDateItem()) return false;
+            it->monthName = t.value;
+            break;
+        case Tok::DayName:
+            if (pendingSep) return false;
+            prevIsDate = false;
+            break;
+        case Tok::Am:
+        case Tok::Pm:
+            if (it->mark != Tok::Blank || pendingSep) return false;
+            it->mark = t.kind;
+            prevIsDate = false;
+            break;
+        case Tok::Sep:
+            if (isTimeSep(t) || !prevIsDate || pendingSep) return false;
+            pendingSep = true;
+            break;
+        case Tok::Blank:
+        case Tok::Comma: break;
+        }
+    }
+    if (pendingSep || pendingComma || (it->mark != Tok::Blank && !it->hasTime)) return false;
+    return it->count > 0 || it->monthName || it->hasTime;
 }
 
 } // namespace
@@ -411,108 +513,22 @@ bool VarBstrFromDate(double date, LCID lcid, DWORD flags, CString* out) {
 
 DateParseResult ParseOleDate(const CString& text, LCID lcid, DWORD flags, double* out) {
     const LocaleData& loc = ResolveLocale(lcid);
-    const bool dotIsDate = loc.dateSeparator[0] == u'.';
-    auto isTimeSep = [&](const Token& t) {
-        return t.kind == Tok::Sep && (t.value == u':' || (t.value == u'.' && !dotIsDate));
-    };
     Token toks[kMaxTokens];
     const int n = Tokenize(text, loc, toks);
-    if (n <= 0) return DateParseResult::Mismatch;
+    TextItems items;
+    if (n <= 0 || !ScanItems(toks, n, loc.dateSeparator[0] == u'.', &items)) return DateParseResult::Mismatch;
+    int hour = items.hour;
+    // Above 12 the hour stays as written.
+    if (items.mark == Tok::Am && hour == 12) hour = 0;
+    else if (items.mark == Tok::Pm && hour < 12) hour += 12;
+    if (hour > 23 || items.minute > 59 || items.second > 59) return DateParseResult::Mismatch;
 
-    DateNumber nums[3];
-    int count = 0, monthName = 0;
-    bool hasTime = false, timeAfterDate = false, pendingSep = false, prevIsDate = false;
-    bool pendingComma = false, started = false;
-    int hour = 0, minute = 0, second = 0, mark = 0; // mark: 1 AM, 2 PM
-    auto addDateItem = [&]() {
-        if (timeAfterDate) return false;
-        prevIsDate = true;
-        pendingSep = false;
-        return true;
-    };
-    for (int i = 0; i < n; ++i) {
-        const Token& t = toks[i];
-        if (t.kind == Tok::Blank) continue;
-        // A comma stands between two items, like a blank.
-        if (t.kind == Tok::Comma) {
-            if (!started || pendingComma || pendingSep) return DateParseResult::Mismatch;
-            pendingComma = true;
-            continue;
-        }
-        if (t.kind == Tok::Sep && pendingComma) return DateParseResult::Mismatch;
-        started = true;
-        pendingComma = false;
-        switch (t.kind) {
-        case Tok::Blank:
-        case Tok::Comma: break;
-        case Tok::Number: {
-            if (i + 2 < n && isTimeSep(toks[i + 1]) && toks[i + 2].kind == Tok::Number) {
-                if (hasTime || pendingSep) return DateParseResult::Mismatch;
-                int parts[3] = {t.value, 0, 0}, digits[3] = {t.digits, 0, 0}, k = 1;
-                while (i + 2 < n && isTimeSep(toks[i + 1]) && toks[i + 2].kind == Tok::Number) {
-                    if (k == 3) return DateParseResult::Mismatch;
-                    parts[k] = toks[i + 2].value;
-                    digits[k++] = toks[i + 2].digits;
-                    i += 2;
-                }
-                if (i + 1 < n && isTimeSep(toks[i + 1])) return DateParseResult::Mismatch;
-                if (digits[0] > 2 || digits[1] > 2 || digits[2] > 2) return DateParseResult::Mismatch;
-                hour = parts[0], minute = parts[1], second = parts[2];
-                hasTime = true;
-                timeAfterDate = count > 0;
-                prevIsDate = false;
-                break;
-            }
-            int next = i + 1;
-            while (next < n && toks[next].kind == Tok::Blank) ++next;
-            if (!hasTime && !pendingSep && next < n &&
-                (toks[next].kind == Tok::Am || toks[next].kind == Tok::Pm)) {
-                if (t.digits > 2) return DateParseResult::Mismatch;
-                hour = t.value;
-                hasTime = true;
-                timeAfterDate = count > 0;
-                prevIsDate = false;
-                break;
-            }
-            if (count == 3 || !addDateItem()) return DateParseResult::Mismatch;
-            nums[count++] = DateNumber{t.value, t.digits};
-            break;
-        }
-        case Tok::Month:
-            if (monthName || !addDateItem()) return DateParseResult::Mismatch;
-            monthName = t.value;
-            break;
-        case Tok::DayName:
-            if (pendingSep) return DateParseResult::Mismatch;
-            prevIsDate = false;
-            break;
-        case Tok::Am:
-        case Tok::Pm:
-            if (mark || pendingSep) return DateParseResult::Mismatch;
-            mark = t.kind == Tok::Am ? 1 : 2;
-            prevIsDate = false;
-            break;
-        case Tok::Sep:
-            if (t.value == u':' || (t.value == u'.' && !dotIsDate) || !prevIsDate || pendingSep)
-                return DateParseResult::Mismatch;
-            pendingSep = true;
-            break;
-        }
-    }
-    if (pendingSep || pendingComma || (mark && !hasTime) || (count == 0 && !monthName && !hasTime))
-        return DateParseResult::Mismatch;
-    if (mark && hour <= 12) {
-        if (mark == 1 && hour == 12) hour = 0;
-        else if (mark == 2 && hour < 12) hour += 12;
-    }
-    if (hour > 23 || minute > 59 || second > 59) return DateParseResult::Mismatch;
-
-    Fields f{1899, 12, 30, hour, minute, second};
-    if (count > 0 || monthName) {
-        DateParseResult r = ReadDate(nums, count, monthName, GetDateOrder(loc), &f);
+    Fields f{1899, 12, 30, 0, 0, 0};
+    if (items.count > 0 || items.monthName) {
+        DateParseResult r = ReadDate(items.nums, items.count, items.monthName, GetDateOrder(loc), &f);
         if (r != DateParseResult::Ok) return r;
-        f.hour = hour, f.minute = minute, f.second = second;
     }
+    f.hour = hour, f.minute = items.minute, f.second = items.second;
     double date;
     if (!FieldsToDate(f, &date)) return DateParseResult::Overflow;
     if (flags & VAR_DATEVALUEONLY) date = std::trunc(date);
