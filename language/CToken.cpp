@@ -1,0 +1,426 @@
+// CToken: construction, value forms, value text and the array helpers shared by
+// the evaluators, the built-ins and the survey layer.
+#include "language/CToken.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "language/TextUtils.h"
+#include "platform/CrtRand.h"
+#include "platform/IntMath.h"
+#include "platform/Locale.h"
+#include "platform/OleDate.h"
+
+CToken::CToken() = default;
+
+CToken::CToken(const CKeyword& keyword) : CKeyword(keyword) {}
+
+CToken::CToken(const CToken& other)
+    : CKeyword(other), m_sourceText(other.m_sourceText), m_literalItems(other.m_literalItems),
+      m_start(other.m_start), m_length(other.m_length), m_refIndex(other.m_refIndex),
+      m_varIndex(other.m_varIndex), m_staticDepth(other.m_staticDepth), m_staticType(other.m_staticType),
+      m_outsideLoop(other.m_outsideLoop) {}
+
+CToken::~CToken() { Clear(); }
+
+void CToken::Clear() {
+    m_type = VT_Unknown;
+    m_arrayDepth = 0;
+    m_number = 0.0;
+    m_text.Empty();
+    m_numbers.clear();
+    m_inVector = 0;
+    ClearItems();
+    delete std::exchange(m_object, nullptr);
+}
+
+void CToken::ClearItems() {
+    if (m_items.empty()) return;
+    // Detach first: an element's destructor must never see a half-emptied map.
+    std::map<int, CToken*> items;
+    items.swap(m_items);
+    for (auto& [key, item] : items) delete item;
+}
+
+void CToken::SetString(const CString& text) {
+    m_type = VT_String;
+    m_arrayDepth = 0;
+    m_text = text;
+    m_inVector = 0;
+}
+
+void CToken::SetNumberArray(const std::vector<double>& numbers) {
+    std::vector<double> copy(numbers); // numbers may be our own vector
+    ClearItems();
+    m_type = VT_Number;
+    m_arrayDepth = 1;
+    m_numbers = std::move(copy);
+    m_inVector = 1;
+}
+
+void CToken::SetNumberArrayFromInts(const std::vector<int>& numbers) {
+    ClearItems();
+    m_type = VT_Number;
+    m_arrayDepth = 1;
+    m_numbers.assign(numbers.begin(), numbers.end());
+    m_inVector = 1;
+}
+
+void CToken::SetStringArrayFromList(const CString& list) {
+    CStringArray parts;
+    SplitToStringArray(list, u'|', &parts);
+    SetStringArray(parts);
+}
+
+void CToken::SetStringArray(const CStringArray& strings) {
+    ClearItems();
+    m_type = VT_String;
+    m_arrayDepth = 1;
+    m_numbers.clear();
+    m_inVector = 0;
+    int key = 0;
+    for (const CString& s : strings) {
+        CToken* item = new CToken();
+        item->SetString(s);
+        m_items.emplace_hint(m_items.end(), key++, item);
+    }
+}
+
+void CToken::SetObjectArray(const CObArray& objects) {
+    ClearItems();
+    m_type = VT_Response;
+    m_arrayDepth = 1;
+    m_numbers.clear();
+    m_inVector = 0;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        CToken* item = new CToken(*this);
+        item->m_type = VT_Response;
+        item->m_object = objects[i];
+        m_items.emplace_hint(m_items.end(), i, item);
+    }
+}
+
+void CToken::ExpandItems() {
+    if (!m_inVector) return;
+    ClearItems();
+    // Elements of a date array stay dates, so their texts and comparisons stay dates.
+    const int itemType = m_type == VT_Date ? VT_Date : VT_Number;
+    int key = 0;
+    for (double v : m_numbers) {
+        CToken* item = new CToken();
+        item->m_type = itemType;
+        item->m_number = v;
+        m_items.emplace_hint(m_items.end(), key++, item);
+    }
+    m_numbers.clear();
+    m_inVector = 0;
+}
+
+CToken* CToken::GetItem(int key) {
+    ExpandItems();
+    auto it = m_items.lower_bound(key);
+    if (it == m_items.end() || it->first != key) it = m_items.emplace_hint(it, key, new CToken());
+    return it->second;
+}
+
+int CToken::GetCount() const {
+    return m_inVector ? static_cast<int>(m_numbers.size()) : static_cast<int>(m_items.size());
+}
+
+void CToken::GetNumberVector(std::vector<double>* out) const {
+    out->clear();
+    if (m_arrayDepth == 0) {
+        out->push_back(m_number);
+    } else if (m_inVector) {
+        *out = m_numbers;
+    } else if (m_arrayDepth == 1) {
+        out->reserve(m_items.size());
+        for (const auto& [key, item] : m_items) out->push_back(item->m_number);
+    }
+}
+
+void CToken::FlattenNumbers(std::vector<double>* out) const {
+    if (m_arrayDepth == 0) {
+        if (m_type == VT_Number) out->push_back(m_number);
+    } else if (m_inVector) {
+        out->insert(out->end(), m_numbers.begin(), m_numbers.end());
+    } else {
+        for (const auto& [key, item] : m_items) item->FlattenNumbers(out);
+    }
+}
+
+void CToken::FlattenStrings(CStringArray* out) const {
+    if (m_arrayDepth == 0) {
+        out->Add(m_text);
+    } else if (!m_inVector) {
+        for (const auto& [key, item] : m_items) item->FlattenStrings(out);
+    }
+}
+
+void CToken::FlattenObjects(CObArray* out) const {
+    if (m_arrayDepth == 0) {
+        out->Add(m_object);
+    } else if (!m_inVector) {
+        for (const auto& [key, item] : m_items) item->FlattenObjects(out);
+    }
+}
+
+namespace {
+
+// The target of a value text; the locale's decimal point is looked up at the first
+// number that needs it ('.' for lcid 0 or a locale the table does not know).
+struct TextTarget {
+    std::u16string out;
+    LCID lcid;
+    char16_t decimal = 0;
+
+    char16_t Decimal() {
+        if (decimal) return decimal;
+        decimal = u'.';
+        CString setting;
+        if (lcid != 0 && GetLocaleInfoW(lcid, LOCALE_SDECIMAL, &setting) && !setting.IsEmpty()) decimal = setting[0];
+        return decimal;
+    }
+};
+
+void AppendScalar(TextTarget* t, int type, double number) {
+    CString text;
+    if (type == VT_Number) {
+        FormatNumber(number, &text);
+        if (t->lcid != 0 && t->Decimal() != u'.') text.Replace(u'.', t->decimal);
+    } else if (type == VT_Date) {
+        if (!VarBstrFromDate(number, t->lcid ? t->lcid : LOCALE_USER_DEFAULT, 0, &text)) return;
+    } else {
+        return;
+    }
+    t->out += text.view();
+}
+
+void AppendText(TextTarget* t, const CToken& v) {
+    if (v.m_arrayDepth == 0) {
+        switch (v.m_type) {
+        case VT_Number:
+        case VT_Date: AppendScalar(t, v.m_type, v.m_number); break;
+        case VT_String:
+        case VT_Question: t->out += v.m_text.view(); break;
+        case VT_Response:
+            if (v.m_object) t->out += v.m_text.view();
+            break;
+        default: break;
+        }
+        return;
+    }
+    bool first = true;
+    if (v.m_inVector) {
+        for (double n : v.m_numbers) {
+            if (!first) t->out += u';';
+            first = false;
+            AppendScalar(t, v.m_type, n);
+        }
+        return;
+    }
+    for (const auto& [key, item] : v.m_items) {
+        if (!first) t->out += u';';
+        first = false;
+        AppendText(t, *item);
+    }
+}
+
+} // namespace
+
+CString CToken::ToString(LCID lcid) const {
+    if (m_arrayDepth == 0 && (m_type == VT_String || m_type == VT_Question)) return m_text;
+    TextTarget t{{}, lcid};
+    AppendText(&t, *this);
+    return CString(std::move(t.out));
+}
+
+CString CToken::FormatValue(int type, double number, LCID lcid) {
+    TextTarget t{{}, lcid};
+    AppendScalar(&t, type, number);
+    return CString(std::move(t.out));
+}
+
+namespace {
+
+// Fills a fresh value (no elements, no object) from src; src is never changed.
+void FillValue(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*)) {
+    dst->m_type = src.m_type;
+    dst->m_arrayDepth = src.m_arrayDepth;
+    if (src.m_arrayDepth != 0 && src.m_inVector) {
+        dst->m_numbers = src.m_numbers;
+        dst->m_inVector = 1;
+    } else if (src.m_arrayDepth != 0) {
+        for (const auto& [key, item] : src.m_items) {
+            CToken* copy = new CToken();
+            dst->m_items.emplace_hint(dst->m_items.end(), key, copy);
+            FillValue(copy, *item, clone);
+        }
+    } else if (clone) {
+        dst->m_object = src.m_object ? clone(src.m_object) : nullptr;
+    } else if (src.m_type == VT_Number || src.m_type == VT_Date) {
+        dst->m_number = src.m_number;
+    } else if (src.m_type == VT_String) {
+        dst->m_text = src.m_text;
+    }
+}
+
+// src may be this token or live inside it: build the copy apart, then move it in.
+void CopyInto(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*)) {
+    if (src.m_arrayDepth == 0 && !clone) {
+        const int type = src.m_type;
+        const double number = src.m_number;
+        CString text;
+        if (type == VT_String) text = src.m_text;
+        dst->Clear();
+        dst->m_type = type;
+        if (type == VT_Number || type == VT_Date) dst->m_number = number;
+        dst->m_text = std::move(text);
+        return;
+    }
+    CToken copy;
+    FillValue(&copy, src, clone);
+    dst->Clear();
+    dst->m_type = copy.m_type;
+    dst->m_arrayDepth = copy.m_arrayDepth;
+    dst->m_numbers.swap(copy.m_numbers);
+    dst->m_inVector = copy.m_inVector;
+    dst->m_items.swap(copy.m_items);
+    dst->m_object = std::exchange(copy.m_object, nullptr);
+}
+
+} // namespace
+
+void CToken::CopyValue(const CToken& src) { CopyInto(this, src, nullptr); }
+
+void CToken::CopyValueWith(const CToken& src, CObject* (*clone)(const CObject*)) {
+    if (!clone) {
+        CopyValue(src);
+        return;
+    }
+    CopyInto(this, src, clone);
+}
+
+namespace {
+
+constexpr double kMinStart = 1e77;
+constexpr double kMaxStart = -1e77;
+
+template <class Better>
+double Extreme(const CToken& t, double start, Better better) {
+    if (t.m_arrayDepth == 0) return (t.m_number == NR || t.m_number == NotAsked) ? start : t.m_number;
+    double best = start;
+    if (t.m_inVector) {
+        for (double v : t.m_numbers)
+            if (better(v, best)) best = v;
+    } else {
+        for (const auto& [key, item] : t.m_items) {
+            double v = Extreme(*item, start, better);
+            if (better(v, best)) best = v;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+double CToken::GetMin() const {
+    return Extreme(*this, kMinStart, [](double v, double best) { return v < best; });
+}
+
+double CToken::GetMax() const {
+    return Extreme(*this, kMaxStart, [](double v, double best) { return v > best; });
+}
+
+void CToken::RemoveItems(const std::vector<int>& keep) {
+    ExpandItems();
+    const size_t count = m_items.size();
+    std::vector<char> kept(count, 0);
+    for (int p : keep)
+        if (p >= 0 && static_cast<size_t>(p) < count) kept[static_cast<size_t>(p)] = 1;
+    std::map<int, CToken*> items;
+    items.swap(m_items);
+    size_t p = 0;
+    int key = 0;
+    for (auto& [oldKey, item] : items) {
+        if (kept[p++])
+            m_items.emplace_hint(m_items.end(), key++, item);
+        else
+            delete item;
+    }
+}
+
+void CToken::Shuffle(int seed) {
+    ExpandItems();
+    if (m_items.size() == 1) return;
+    std::vector<CToken*> elements;
+    elements.reserve(m_items.size());
+    for (auto& [key, item] : m_items) elements.push_back(item);
+    m_items.clear();
+
+    CrtSrand(static_cast<uint32_t>(AddWrap(seed, 23)));
+    CrtRand();
+    const int warmUp = ModInt32(AddWrap(seed, 1), 11) + 2;
+    for (int i = 0; i < warmUp; ++i) CrtRand();
+
+    // Positions into elements stand for the keys: both are in ascending key order.
+    std::vector<size_t> remaining(elements.size());
+    for (size_t i = 0; i < remaining.size(); ++i) remaining[i] = i;
+    int key = 0;
+    while (!remaining.empty()) {
+        const int r = CrtRand();
+        const size_t j = static_cast<size_t>(r / 32768.0 * static_cast<double>(remaining.size()));
+        m_items.emplace_hint(m_items.end(), key++, elements[remaining[j]]);
+        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(j));
+    }
+}
+
+namespace {
+
+double MapIndex(double v, const std::vector<int>& table) {
+    const int t = DoubleToInt32(v);
+    if (t >= 1 && static_cast<size_t>(t) <= table.size()) return table[static_cast<size_t>(t) - 1];
+    return v;
+}
+
+} // namespace
+
+void CToken::MapIndices(const std::vector<int>& table) {
+    if (m_arrayDepth == 0) {
+        if (m_type == VT_Number) m_number = MapIndex(m_number, table);
+    } else if (m_inVector) {
+        for (double& v : m_numbers) v = MapIndex(v, table);
+    } else {
+        for (auto& [key, item] : m_items) item->MapIndices(table);
+    }
+}
+
+void DeleteTokens(std::vector<CToken*>* v) {
+    for (CToken* t : *v) delete t;
+    v->clear();
+}
+
+void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* keep) {
+    // A sorted copy keeps large compiles from a quadratic search.
+    std::vector<CToken*> kept(keep ? *keep : std::vector<CToken*>());
+    std::sort(kept.begin(), kept.end());
+    for (CToken* t : *v)
+        if (!std::binary_search(kept.begin(), kept.end(), t)) delete t;
+    v->clear();
+}
+
+bool AllContainedIn(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() * b.size() <= 256) {
+        for (double x : a)
+            if (std::find(b.begin(), b.end(), x) == b.end()) return false;
+        return true;
+    }
+    std::vector<double> sorted;
+    sorted.reserve(b.size());
+    for (double x : b)
+        if (x == x) sorted.push_back(x); // NaN equals nothing
+    std::sort(sorted.begin(), sorted.end());
+    for (double x : a)
+        if (!std::binary_search(sorted.begin(), sorted.end(), x)) return false;
+    return true;
+}
