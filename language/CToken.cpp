@@ -66,6 +66,19 @@ void CToken::SetNumberArrayFromInts(const std::vector<int>& numbers) {
     m_inVector = 1;
 }
 
+namespace {
+
+// An empty general array of the type, before its elements are added.
+void StartGeneral(CToken* t, int type) {
+    t->ClearItems();
+    t->m_type = type;
+    t->m_arrayDepth = 1;
+    t->m_numbers.clear();
+    t->m_inVector = 0;
+}
+
+} // namespace
+
 void CToken::SetStringArrayFromList(const CString& list) {
     CStringArray parts;
     SplitToStringArray(list, u'|', &parts);
@@ -73,11 +86,7 @@ void CToken::SetStringArrayFromList(const CString& list) {
 }
 
 void CToken::SetStringArray(const CStringArray& strings) {
-    ClearItems();
-    m_type = VT_String;
-    m_arrayDepth = 1;
-    m_numbers.clear();
-    m_inVector = 0;
+    StartGeneral(this, VT_String);
     int key = 0;
     for (const CString& s : strings) {
         CToken* item = new CToken();
@@ -87,11 +96,7 @@ void CToken::SetStringArray(const CStringArray& strings) {
 }
 
 void CToken::SetObjectArray(const CObArray& objects) {
-    ClearItems();
-    m_type = VT_Response;
-    m_arrayDepth = 1;
-    m_numbers.clear();
-    m_inVector = 0;
+    StartGeneral(this, VT_Response);
     for (int i = 0; i < objects.GetSize(); ++i) {
         CToken* item = new CToken(*this);
         item->m_type = VT_Response;
