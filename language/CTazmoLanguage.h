@@ -164,3 +164,8 @@ bool IsPlainName(const CString& name);
 // The list readers of set literals, used at lexing and at run time.
 bool ParseStringList(const CString& text, CStringArray* out);
 bool ParseDateList(const CString& text, std::vector<double>* out);
+// Reads the string literal whose opening quote is at quote (a backslash before a
+// quote escapes it); close gets the closing quote. False when it is not closed.
+bool ReadStringLiteral(const CString& text, int quote, CString* value, int* close);
+// The inside of a date literal, read day before month.
+bool ParseDateLiteral(const CString& inside, double* date);
