@@ -97,8 +97,9 @@ public:
     bool CheckReturnTypes(CodeVector& code, OperandStack& operands, int* errorCode, int* errorStart,
                           int* errorLength);
     // Tokenize (with the letters-only retry), Compile, CheckReturnTypes and the
-    // freeing of unused lexer tokens: the steps every driver runs. On success the
-    // code owns its tokens; on refusal every token is freed once and code is empty.
+    // freeing of unused lexer tokens: the steps every driver runs. Tokens already in
+    // code are freed first. On success the code owns its tokens; on refusal every
+    // token is freed once, code is empty and the error code is never 0.
     bool CompileScript(const CString& text, CodeVector* code, int* errorCode, int* errorStart, int* errorLength,
                        BYTE echoMode = 0);
 

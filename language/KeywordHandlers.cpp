@@ -1,0 +1,222 @@
+// The core keyword handlers: date parts, colours and the statistics of number
+// arrays, with the small helpers every member evaluator shares.
+#include "language/KeywordHandlers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "language/TextUtils.h"
+#include "platform/IntMath.h"
+#include "platform/OleDate.h"
+
+CToken* MemberOperand(const CToken* member, const CodeVector& code, int k) {
+    if (k < 0 || k >= member->m_operands.GetSize()) return nullptr;
+    const int index = OperandAt(member, k);
+    if (index < 0 || static_cast<size_t>(index) >= code.size()) return nullptr;
+    return code[static_cast<size_t>(index)];
+}
+
+int MemberArgumentCount(const CToken* member) { return std::max(0, member->m_operands.GetSize() - 1); }
+
+void SetNumberResult(CToken* token, double number) {
+    token->Clear();
+    token->m_type = VT_Number;
+    token->m_number = number;
+}
+
+void SetStringResult(CToken* token, const CString& text) {
+    token->Clear();
+    token->SetString(text);
+}
+
+void SortWithIndices(std::vector<double>& values, std::vector<int>& positions) {
+    const size_t n = values.size();
+    if (n < 2) return;
+    // A NaN sorts after every number, so the order stays a strict weak one.
+    auto less = [&values](size_t a, size_t b) {
+        const double x = values[a], y = values[b];
+        if (std::isnan(x)) return false;
+        return std::isnan(y) || x < y;
+    };
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<double> sortedValues(n);
+    std::vector<int> sortedPositions(n);
+    for (size_t i = 0; i < n; ++i) {
+        sortedValues[i] = values[order[i]];
+        sortedPositions[i] = positions[order[i]];
+    }
+    values.swap(sortedValues);
+    positions.swap(sortedPositions);
+}
+
+namespace {
+
+enum DatePartId {
+    kDayOfWeek = 10,
+    kDayOfYear = 11,
+    kMonth = 401,
+    kYear = 402,
+    kDay = 403,
+    kHour = 404,
+    kMinute = 405,
+    kSecond = 406,
+};
+
+enum ColourId { kToRgb = 38, kToRgba = 39, kToHexa = 40 };
+
+enum MinMaxId { kMin = 210, kMax = 211, kIndexOfMin = 212, kIndexOfMax = 213 };
+
+double DatePart(int id, double date) {
+    UDATE fields;
+    if (!VarUdateFromDate(date, 0, &fields)) return -1;
+    switch (id) {
+    case kMonth: return fields.st.wMonth;
+    case kYear: return fields.st.wYear;
+    case kDay: return fields.st.wDay;
+    case kHour: return fields.st.wHour;
+    case kMinute: return fields.st.wMinute;
+    case kSecond: return fields.st.wSecond;
+    case kDayOfWeek: return fields.st.wDayOfWeek + 1;
+    case kDayOfYear: return fields.wDayOfYear;
+    default: return 0;
+    }
+}
+
+// The numbers of the receiver and its elements that are not NR.
+bool AnsweredNumbers(const CToken* member, const CodeVector& code, std::vector<double>* out) {
+    const CToken* receiver = MemberOperand(member, code, 0);
+    if (!receiver) return false;
+    std::vector<double> all;
+    receiver->FlattenNumbers(&all);
+    out->clear();
+    for (double v : all)
+        if (v != NR) out->push_back(v);
+    return true;
+}
+
+// Red, green, blue and alpha of a colour text; false when it is none.
+bool ReadColour(CString text, int rgb[3], double* alpha) {
+    text.Trim();
+    if (text.IsEmpty()) return false;
+    if (text[0] == u'#') {
+        CString hex = text.Mid(1);
+        if (hex.GetLength() < 6) hex = FormatText(u"%0*d%s", 6 - hex.GetLength(), 0, hex);
+        for (int i = 0; i < 3; ++i) rgb[i] = HexToInt(hex.Mid(2 * i, 2)) & 0xFF;
+        *alpha = 1;
+        return true;
+    }
+    std::vector<double> numbers;
+    SplitToDoubleVector(text, u',', &numbers);
+    if (numbers.size() < 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (numbers[i] < 0 || numbers[i] > 255) return false;
+        rgb[i] = DoubleToInt32(numbers[i]);
+    }
+    *alpha = numbers.size() > 3 ? numbers[3] : 1;
+    return true;
+}
+
+} // namespace
+
+bool EvaluateDatePart(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
+    const CToken* receiver = MemberOperand(member, code, 0);
+    if (!receiver) return false;
+    SetNumberResult(member, DatePart(static_cast<int>(member->m_value), receiver->m_number));
+    return true;
+}
+
+bool EvaluateColour(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
+    const CToken* receiver = MemberOperand(member, code, 0);
+    if (!receiver) return false;
+    int rgb[3];
+    double alpha;
+    CString result;
+    if (ReadColour(receiver->m_text, rgb, &alpha)) {
+        switch (static_cast<int>(member->m_value)) {
+        case kToRgb: result = FormatText(u"%d,%d,%d", rgb[0], rgb[1], rgb[2]); break;
+        case kToRgba: result = FormatText(u"%d,%d,%d,%g", rgb[0], rgb[1], rgb[2], alpha); break;
+        case kToHexa: result = FormatText(u"#%02x%02x%02x", rgb[0], rgb[1], rgb[2]); break;
+        default: break;
+        }
+    }
+    SetStringResult(member, result);
+    return true;
+}
+
+bool Sum(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
+    std::vector<double> numbers;
+    if (!AnsweredNumbers(member, code, &numbers)) return false;
+    double sum = 0;
+    for (double v : numbers) sum += v;
+    SetNumberResult(member, sum);
+    return true;
+}
+
+bool Avg(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
+    std::vector<double> numbers;
+    if (!AnsweredNumbers(member, code, &numbers)) return false;
+    double sum = 0;
+    for (double v : numbers) sum += v;
+    SetNumberResult(member, numbers.empty() ? 0 : sum / static_cast<double>(numbers.size()));
+    return true;
+}
+
+bool StdDev(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
+    std::vector<double> numbers;
+    if (!AnsweredNumbers(member, code, &numbers)) return false;
+    double result = 0;
+    if (!numbers.empty()) {
+        double sum = 0, squares = 0;
+        for (double v : numbers) {
+            sum += v;
+            squares += v * v;
+        }
+        const double count = static_cast<double>(numbers.size());
+        const double mean = sum / count;
+        // Rounding can leave equal values a tiny negative variance: that is 0, not NaN.
+        const double variance = squares / count - mean * mean;
+        result = variance > 0 ? std::sqrt(variance) : 0;
+    }
+    SetNumberResult(member, result);
+    return true;
+}
+
+bool EvaluateMinMax(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
+    const CToken* receiver = MemberOperand(member, code, 0);
+    if (!receiver) return false;
+    std::vector<double> all;
+    receiver->GetNumberVector(&all);
+    std::vector<double> values;
+    std::vector<int> positions;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == NR) continue;
+        values.push_back(all[i]);
+        positions.push_back(static_cast<int>(i) + 1);
+    }
+    int n = 1;
+    if (MemberArgumentCount(member) >= 1) {
+        const CToken* order = MemberOperand(member, code, 1);
+        if (order) n = DoubleToInt32(order->m_number);
+    }
+    if (n <= 0) n = 1;
+    SortWithIndices(values, positions);
+
+    double result = NR;
+    const size_t count = values.size();
+    if (static_cast<size_t>(n) <= count) {
+        const size_t low = static_cast<size_t>(n) - 1;
+        const size_t high = count - static_cast<size_t>(n);
+        switch (static_cast<int>(member->m_value)) {
+        case kMin: result = values[low]; break;
+        case kMax: result = values[high]; break;
+        case kIndexOfMin: result = positions[low]; break;
+        case kIndexOfMax: result = positions[high]; break;
+        default: break;
+        }
+    }
+    SetNumberResult(member, result);
+    return true;
+}

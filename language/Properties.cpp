@@ -1,0 +1,25 @@
+// Virtual operation 25 of the core: the properties Count and Length, and every
+// member whose keyword names a handler.
+#include "language/CTazmoLanguage.h"
+#include "language/KeywordHandlers.h"
+
+namespace {
+constexpr int kCount = 8;
+constexpr int kLength = 9;
+} // namespace
+
+bool CTazmoLanguage::EvaluateProperty(CToken* token, CodeVector& code, int* runError) {
+    if (token->m_handler) return token->m_handler(this, token, code, runError);
+    const CToken* receiver = MemberOperand(token, code, 0);
+    if (!receiver) return false;
+    switch (static_cast<int>(token->m_value)) {
+    case kCount:
+        SetNumberResult(token, receiver->m_arrayDepth == 0 ? 0 : receiver->GetCount());
+        return true;
+    case kLength:
+        SetNumberResult(token, receiver->m_text.GetLength());
+        return true;
+    default:
+        return false;
+    }
+}
