@@ -235,6 +235,7 @@ void AppendText(TextTarget* t, const CToken& v) {
 
 CString CToken::ToString(LCID lcid) const {
     if (m_arrayDepth == 0 && (m_type == VT_String || m_type == VT_Question)) return m_text;
+    if (m_arrayDepth == 0 && m_type == VT_Number && lcid == 0) return FormatNumber(m_number);
     TextTarget t{{}, lcid};
     AppendText(&t, *this);
     return CString(std::move(t.out));
