@@ -54,7 +54,7 @@ const DoubleCase kDoubleCases[] = {
     {u" \n\r\v\f", false, 0}, {u"\n\t 7", true, 7},    {u"7\n", false, 0},     {u"abc", false, 0},
     {u"inf", false, 0},      {u"nan", false, 0},      {u"0x1A", false, 0},    {u"-", false, 0},
     {u".", false, 0},        {u"1.5.2", false, 0},    {u"0.1", true, 0.1},    {u"-7 \t", true, -7},
-    {u"1e-400", false, 0},   {u"0.0e-400", true, 0},  {u"1 2", false, 0},
+    {u"1e-400", false, 0},   {u"0.0e-400", true, 0},  {u"1 2", false, 0},      {u"1.e5", true, 1e5},
     {u"2.2250738585072014e-308", true, 2.2250738585072014e-308},
     {u"9007199254740993", true, 9007199254740992.0}, // correctly rounded (ties to even)
     {u"0.30000000000000004", true, 0.30000000000000004},
