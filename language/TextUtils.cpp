@@ -287,13 +287,13 @@ CString HtmlEncode(const CString& text) {
 }
 
 void JoinWithComma(CString* out, const CStringArray& items) {
-    std::u16string& s = out->str();
-    s.clear();
+    std::u16string s; // out may be one of the items
     for (int i = 0; i < items.GetSize(); ++i) {
         if (i > 0) s += u',';
         for (char16_t c : items[i].view())
             if (c != u',') s += c;
     }
+    out->str() = std::move(s);
 }
 
 void ReplaceNoCase(CString* target, const CString& search, const CString& replacement) {
