@@ -153,6 +153,15 @@ public:
     void EvaluateAggregate(CToken* token, CodeVector& code, int* position);
     void EvaluateStringList(CToken* token);
     void EvaluateDateList(CToken* token);
+    // Operand k of a token, or null when it is absent or outside the code.
+    static CToken* GetOperand(const CodeVector& code, const CToken* token, int k);
+    // Scalar results written into a token in place.
+    static void SetNone(CToken* token);
+    static void SetNumber(CToken* token, double number);
+
+    // Tokens one Execute may run before it gives up with false (0: no bound);
+    // for hosts that run untrusted scripts under a deadline.
+    int64_t m_stepLimit = 0;
 
     void* m_runContext = nullptr; // the context of the last Execute; not owned
 

@@ -1,0 +1,92 @@
+// Benchmarks of the script pipeline: lexing and compiling, and running compiled code.
+#include <benchmark/benchmark.h>
+
+#include "language/CCoreLanguage.h"
+
+namespace {
+
+// 200 lines: blocks of declarations, a loop with a branch, calls and set tests.
+CString TwoHundredLines() {
+    CString text;
+    for (int block = 0; block < 20; ++block) {
+        CString n;
+        n.Format(u"%d", block);
+        text += u"DIM a" + n + u" = " + n + u"\n";
+        text += u"DIM s" + n + u" = \"x" + n + u"\"\n";
+        text += u"DIM v" + n + u" = {1;2;3}\n";
+        text += u"FOR i" + n + u" = 1 To 10\n";
+        text += u"  a" + n + u" = a" + n + u" + i" + n + u" * 2 - 1\n";
+        text += u"  IF a" + n + u" > 5 And Len(s" + n + u") < 40 THEN\n";
+        text += u"    s" + n + u" = s" + n + u" + Mid(\"abcdef\", 2, 3)\n";
+        text += u"  ENDIF\n";
+        text += u"NEXT\n";
+        text += u"v" + n + u" = v" + n + u" + {4;5} - {" + n + u"}\n";
+    }
+    text += u"a19 + ForSum(\"k\", 3, k)";
+    return text;
+}
+
+class Compiled {
+public:
+    explicit Compiled(const char16_t* script) { ok = language.CompileScript(script, &code, &e, &s, &l); }
+    ~Compiled() { DeleteTokens(&code); }
+    bool Run(CToken** result) {
+        int runError = 0;
+        return language.Execute(&code, result, &runError, nullptr);
+    }
+    CCoreLanguage language;
+    CodeVector code;
+    bool ok = false;
+    int e = 0, s = 0, l = 0;
+};
+
+void RunCompiled(benchmark::State& state, const char16_t* script) {
+    Compiled c(script);
+    if (!c.ok) {
+        state.SkipWithError("script refused");
+        return;
+    }
+    CToken* result = nullptr;
+    for (auto _ : state) {
+        if (!c.Run(&result)) {
+            state.SkipWithError("run failed");
+            return;
+        }
+        benchmark::DoNotOptimize(result->m_number);
+    }
+}
+
+void BM_CompileScript200Lines(benchmark::State& state) {
+    const CString text = TwoHundredLines();
+    CCoreLanguage language;
+    for (auto _ : state) {
+        CodeVector code;
+        int e = 0, s = 0, l = 0;
+        if (!language.CompileScript(text, &code, &e, &s, &l)) {
+            state.SkipWithError("script refused");
+            return;
+        }
+        benchmark::DoNotOptimize(code.data());
+        DeleteTokens(&code);
+    }
+}
+BENCHMARK(BM_CompileScript200Lines);
+
+void BM_RunForLoopSum(benchmark::State& state) {
+    RunCompiled(state, u"DIM s = 0\nFOR i = 1 To 100000\n  s = s + i\nNEXT\ns");
+}
+BENCHMARK(BM_RunForLoopSum)->Unit(benchmark::kMillisecond);
+
+void BM_RunStringBuilding(benchmark::State& state) {
+    RunCompiled(state, u"DIM s = \"\"\nFOR i = 1 To 1000\n  s = s + \"ab\" + i\nNEXT\nLen(s)");
+}
+BENCHMARK(BM_RunStringBuilding)->Unit(benchmark::kMicrosecond);
+
+void BM_RunSetTests(benchmark::State& state) {
+    RunCompiled(state, u"DIM a = {1 To 100}\nDIM n = 0\nFOR i = 1 To 1000\n"
+                       u"  IF a Has {3;7} And a HasAll {5;6} And {2;4} HasAndNoOther a THEN\n"
+                       u"    n = n + 1\n  ENDIF\nNEXT\nn");
+}
+BENCHMARK(BM_RunSetTests)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,331 @@
+// The execution engine: runs compiled code once, each token computing its value
+// in place from the tokens its operands name; Control tokens move the position.
+#include "language/CTazmoLanguage.h"
+#include "platform/IntMath.h"
+
+namespace {
+
+int IdOf(const CToken* t) { return static_cast<int16_t>(DoubleToInt32(t->m_value)); }
+
+bool IsTrue(double v) { return v != 0.0 && v != NR; }
+
+// Moves the run to target (the loop adds 1 after each token). A target outside
+// the code ends the run rather than reading past it.
+void JumpTo(int target, int codeSize, int* position) {
+    *position = (target >= 0 && target <= codeSize) ? target - 1 : codeSize - 1;
+}
+
+int OperandIndex(const CToken* t, int k) { return k < t->m_operands.GetSize() ? OperandAt(t, k) : -1; }
+
+void SetNumberScalar(CToken* t, int type, double number) {
+    CTazmoLanguage::SetNumber(t, number);
+    t->m_type = type;
+}
+
+// Every value of a occurs in b and the reverse, as sets; scalars are one-element sets.
+bool BothNumberScalars(const CToken& l, const CToken& r) { return l.IsNumber() && r.IsNumber(); }
+
+bool ShareAValue(const CToken& l, const CToken& r) {
+    std::vector<double> a, b;
+    l.GetNumberVector(&a);
+    r.GetNumberVector(&b);
+    for (double x : a)
+        for (double y : b)
+            if (x == y) return true;
+    return false;
+}
+
+} // namespace
+
+CToken* CTazmoLanguage::GetOperand(const CodeVector& code, const CToken* token, int k) {
+    const int index = OperandIndex(token, k);
+    return index >= 0 && index < static_cast<int>(code.size()) ? code[static_cast<size_t>(index)] : nullptr;
+}
+
+void CTazmoLanguage::SetNone(CToken* token) {
+    token->Clear();
+    token->m_type = VT_None;
+}
+
+void CTazmoLanguage::SetNumber(CToken* token, double number) {
+    if (!token->m_items.empty() || !token->m_numbers.empty() || token->m_object || !token->m_text.IsEmpty())
+        token->Clear();
+    token->m_type = VT_Number;
+    token->m_arrayDepth = 0;
+    token->m_inVector = 0;
+    token->m_number = number;
+}
+
+bool CTazmoLanguage::Execute(CodeVector* code, CToken** result, int* runError, void* context) {
+    m_runContext = context;
+    if (!code || code->empty()) return false;
+    int unusedRunError = 0;
+    if (!runError) runError = &unusedRunError;
+    CodeVector& c = *code;
+    const int n = static_cast<int>(c.size());
+    int64_t steps = 0;
+    for (int i = 0; i < n; ++i) {
+        if (m_stepLimit > 0 && ++steps > m_stepLimit) return false;
+        CToken* t = c[static_cast<size_t>(i)];
+        if (!t) continue;
+        switch (t->m_kind) {
+        case TK_Number: SetNumberScalar(t, VT_Number, t->m_value); break;
+        case TK_DateLiteral: SetNumberScalar(t, VT_Date, t->m_value); break;
+        case TK_String:
+            if (!t->m_items.empty() || !t->m_numbers.empty() || t->m_object) t->Clear();
+            t->SetString(t->m_sourceText);
+            break;
+        case TK_NumberSet: t->SetNumberArrayFromInts(t->m_literalItems); break;
+        case TK_StringList: EvaluateStringList(t); break;
+        case TK_DateList: EvaluateDateList(t); break;
+        case TK_BrowserObject:
+        case TK_KelObject:
+            t->Clear();
+            t->m_type = t->m_kind == TK_BrowserObject ? VT_Browser : VT_Kel;
+            break;
+        case TK_ValueRef: EvaluateValueRef(t); break;
+        case TK_InterviewNumber: EvaluateInterviewNumber(t); break;
+        case TK_InterviewText: EvaluateInterviewText(t); break;
+        case TK_InterviewDate: EvaluateInterviewDate(t); break;
+        case TK_Reserved6: EvaluateReserved6(t); break;
+        case TK_Reserved21: EvaluateReserved21(t); break;
+        case TK_FactorRef: EvaluateFactorRef(t); break;
+        case TK_CodesRef: EvaluateCodesRef(t); break;
+        case TK_QuestionName: EvaluateQuestionObject(t); break;
+        case TK_Function:
+            if (!EvaluateFunction(t, c)) return false;
+            break;
+        case TK_Property:
+            if (!EvaluateProperty(t, c, runError)) return false;
+            break;
+        case TK_Method:
+            if (!EvaluateMethod(t, c, runError)) return false;
+            break;
+        case TK_Statement: EvaluateWrite(t, c); break;
+        case TK_Variable: {
+            CToken* declaration = GetOperand(c, t, 0);
+            if (declaration && declaration != t) AssignValue(t, declaration);
+            else SetNone(t);
+            break;
+        }
+        case TK_Dim: t->Clear(); break;
+        case TK_Assign: EvaluateAssignment(t, c); break;
+        case TK_Bracket: EvaluateIndex(t, c); break;
+        case TK_Arithmetic: EvaluateArithmetic(t, c); break;
+        case TK_Comparison: EvaluateComparison(t, c); break;
+        case TK_Logical: EvaluateLogical(t, c); break;
+        case TK_AggregateInit: InitAggregate(t, c); break;
+        case TK_Control: EvaluateControl(t, c, &i); break;
+        case TK_LoopWord: EvaluateAggregate(t, c, &i); break;
+        default: break;
+        }
+    }
+    if (result) *result = c[static_cast<size_t>(n - 1)];
+    return true;
+}
+
+void CTazmoLanguage::EvaluateAssignment(CToken* token, CodeVector& code) {
+    CToken* declaration = GetOperand(code, token, 0);
+    CToken* value = GetOperand(code, token, 1);
+    if (declaration && value && declaration != value) AssignValue(declaration, value);
+}
+
+void CTazmoLanguage::EvaluateIndex(CToken* token, CodeVector& code) {
+    const CToken* array = GetOperand(code, token, 0);
+    const CToken* index = GetOperand(code, token, 1);
+    if (!array || !index || array == token || !index->IsNumber() || array->m_arrayDepth == 0) {
+        SetNone(token);
+        return;
+    }
+    // 1-based; truncation toward zero, out-of-range values land outside every array.
+    const int64_t k = static_cast<int64_t>(DoubleToInt32(index->m_number)) - 1;
+    token->Clear();
+    token->m_type = array->m_type;
+    token->m_arrayDepth = static_cast<short>(array->m_arrayDepth - 1);
+    if (array->m_inVector) {
+        const bool inside = k >= 0 && k < static_cast<int64_t>(array->m_numbers.size());
+        token->m_number = inside ? array->m_numbers[static_cast<size_t>(k)] : NR;
+        return;
+    }
+    const auto found = (k >= INT32_MIN && k <= INT32_MAX) ? array->m_items.find(static_cast<int>(k))
+                                                           : array->m_items.end();
+    if (found != array->m_items.end() && found->second) {
+        AssignValue(token, found->second);
+    } else if (token->m_type == VT_Number && token->m_arrayDepth == 0) {
+        token->m_number = NR;
+    }
+}
+
+void CTazmoLanguage::EvaluateArithmetic(CToken* token, CodeVector& code) {
+    const CToken* l = GetOperand(code, token, 0);
+    const CToken* r = GetOperand(code, token, 1);
+    if (!l || !r) {
+        SetNone(token);
+        return;
+    }
+    switch (IdOf(token)) {
+    case 0: CToken::Add(*l, *r, token); break;
+    case 1: CToken::Subtract(*l, *r, token); break;
+    case 2: CToken::Multiply(*l, *r, token); break;
+    case 3: CToken::Divide(*l, *r, token); break;
+    case 4: CToken::Intersect(*l, *r, token); break;
+    case 5: CToken::Modulo(*l, *r, token); break;
+    default: SetNone(token); break;
+    }
+}
+
+void CTazmoLanguage::EvaluateComparison(CToken* token, CodeVector& code) {
+    const CToken* pl = GetOperand(code, token, 0);
+    const CToken* pr = GetOperand(code, token, 1);
+    if (!pl || !pr) {
+        SetNumber(token, 0.0);
+        return;
+    }
+    const CToken& l = *pl;
+    const CToken& r = *pr;
+    bool value = false;
+    switch (IdOf(token)) {
+    case 0: value = CToken::Equals(l, r); break;
+    case 1: value = !CToken::Equals(l, r); break;
+    case 2: value = CToken::Greater(r, l); break;
+    case 3: value = CToken::GreaterOrEqual(r, l); break;
+    case 4: value = CToken::Greater(l, r); break;
+    case 5: value = CToken::GreaterOrEqual(l, r); break;
+    case 6: value = ShareAValue(l, r); break;
+    case 7: {
+        CToken common;
+        CToken::Intersect(l, r, &common);
+        value = common.m_type == VT_Number && common.m_arrayDepth <= 1 && common.GetCount() == 0;
+        break;
+    }
+    case 8: value = CToken::Equals(l, r); break;
+    case 9:
+        // Two scalars are one-element sets: every value of R occurs in L.
+        value = BothNumberScalars(l, r) ? l.m_number == r.m_number : CToken::Greater(l, r);
+        break;
+    case 10:
+        if (BothNumberScalars(l, r)) {
+            value = l.m_number == r.m_number;
+        } else {
+            CToken common;
+            CToken::Intersect(l, r, &common);
+            if (common.m_type == VT_Number && common.GetCount() > 0) {
+                CToken both;
+                CToken::Add(l, r, &both);
+                value = CToken::Equals(r, both);
+            }
+        }
+        break;
+    default: break;
+    }
+    SetNumber(token, value ? 1.0 : 0.0);
+}
+
+void CTazmoLanguage::EvaluateLogical(CToken* token, CodeVector& code) {
+    const CToken* l = GetOperand(code, token, 0);
+    const CToken* r = GetOperand(code, token, 1);
+    double value = 0.0;
+    if (l && r && l->IsNumber() && r->IsNumber()) {
+        const bool a = IsTrue(l->m_number), b = IsTrue(r->m_number);
+        switch (IdOf(token)) {
+        case 0: value = a && b; break;
+        case 1: value = a || b; break;
+        default: break;
+        }
+    }
+    SetNumber(token, value);
+}
+
+void CTazmoLanguage::InitAggregate(CToken* token, CodeVector& code) {
+    CToken* counter = GetOperand(code, token, 0);
+    CToken* aggregate = GetOperand(code, token, 1);
+    if (counter) {
+        counter->Clear();
+        SetNumber(counter, token->m_value - 1.0);
+    }
+    if (!aggregate) return;
+    aggregate->Clear();
+    switch (IdOf(aggregate)) {
+    case 0: // ForSum
+        if (aggregate->m_staticType == VT_Number) {
+            if (aggregate->m_staticDepth == 1) aggregate->SetNumberArray({});
+            else SetNumber(aggregate, 0.0);
+        } else if (aggregate->m_staticType == VT_String) {
+            aggregate->SetString(CString());
+        }
+        break;
+    case 1: aggregate->SetNumberArray({}); break; // ForSet
+    case 2: case 3: SetNumber(aggregate, NR); break; // ForMax, ForMin
+    default: break;
+    }
+}
+
+void CTazmoLanguage::EvaluateControl(CToken* token, CodeVector& code, int* position) {
+    const int n = static_cast<int>(code.size());
+    auto advance = [](CToken* counter) { SetNumber(counter, counter->m_number + 1.0); };
+    switch (IdOf(token)) {
+    case 0: { // aggregate step
+        CToken* counter = GetOperand(code, token, 0);
+        const CToken* bound = GetOperand(code, token, 1);
+        if (!counter || !bound) break;
+        advance(counter);
+        if (bound->m_number < counter->m_number) JumpTo(OperandIndex(token, 2), n, position);
+        break;
+    }
+    case 1: { // FOR test
+        const CToken* counter = GetOperand(code, token, 0);
+        const CToken* end = GetOperand(code, token, 1);
+        if (counter && end && end->m_number < counter->m_number) JumpTo(OperandIndex(token, 2), n, position);
+        break;
+    }
+    case 2: // NEXT
+        if (CToken* counter = GetOperand(code, token, 0)) advance(counter);
+        break;
+    case 3: JumpTo(OperandIndex(token, 0), n, position); break;
+    case 4: {
+        const CToken* condition = GetOperand(code, token, 0);
+        if (condition && condition->m_number == 0.0) JumpTo(OperandIndex(token, 1), n, position);
+        break;
+    }
+    case 5: { // RETURN: the value goes to the last token, which does not run
+        CToken* last = code[static_cast<size_t>(n - 1)];
+        CToken* value = GetOperand(code, token, 0);
+        if (value && value != last) AssignValue(last, value);
+        *position = n - 1;
+        break;
+    }
+    case 6: token->Clear(); break; // no RETURN ran: no value left from an earlier run
+    default: break;
+    }
+}
+
+void CTazmoLanguage::EvaluateAggregate(CToken* token, CodeVector& code, int* position) {
+    CToken* expression = GetOperand(code, token, 0);
+    if (expression && expression != token) {
+        switch (IdOf(token)) {
+        case 0: CToken::Add(*token, *expression, token); break; // ForSum
+        case 1: // ForSet
+            if (expression->m_arrayDepth > 0) {
+                CToken::Add(*token, *expression, token);
+            } else {
+                CToken single;
+                single.SetNumberArray({expression->m_number});
+                CToken::Add(*token, single, token);
+            }
+            break;
+        case 2: // ForMax
+        case 3: // ForMin
+            if (token->m_type == VT_Unknown) {
+                AssignValue(token, expression);
+            } else if (expression->IsNumber() && expression->m_number != NR) {
+                const double x = expression->m_number;
+                const bool replace = IdOf(token) == 2 ? token->m_number < x
+                                                      : (token->m_number > x || token->m_number == NR);
+                if (replace) token->m_number = x;
+            }
+            break;
+        default: break;
+        }
+    }
+    JumpTo(OperandIndex(token, 1), static_cast<int>(code.size()), position);
+}
