@@ -167,6 +167,29 @@ public:
 
 protected:
     int m_nesting = 0; // depth of recursive compiles, bounded by kMaxNesting
+
+private:
+    // Compiler internals shared by Compiler.cpp and CompilerStatements.cpp.
+    static bool CompileError(int code, const CToken* at, int* errorCode, int* errorStart, int* errorLength);
+    bool CompileOneValue(TokenVector& part, CodeVector& code, const VariableMap& variables, BYTE coerceResult,
+                         const CToken* at, int notOneCode, CToken** value, int* errorCode, int* errorStart,
+                         int* errorLength);
+    bool ReduceCall(CToken*& pendingCall, OperandStack& operands, CodeVector& code, VariableMap& variables,
+                    int* errorCode, int* errorStart, int* errorLength);
+    bool CompileVariable(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands,
+                         VariableMap& variables, BYTE equalsCompares, bool& expectOperand, int* errorCode,
+                         int* errorStart, int* errorLength);
+    bool CompileDim(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands, VariableMap& variables,
+                    int* errorCode, int* errorStart, int* errorLength);
+    bool CompileReturn(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands,
+                       VariableMap& variables, int* errorCode, int* errorStart, int* errorLength);
+    bool CompileElse(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands, VariableMap& variables,
+                     CToken*& enclosingBranch, CToken*& elseToken, std::vector<CToken*>& elseIfJumps,
+                     int* errorCode, int* errorStart, int* errorLength);
+    // The declaration index of a name as written (any case), or -1.
+    static int FindVariable(const VariableMap& variables, const CString& name);
+    static void FillBranchTargets(CodeVector& code, CToken* enclosingBranch, CToken* elseToken,
+                                  const std::vector<CToken*>& elseIfJumps);
 };
 
 // True when the name holds none of the identifier separators.
