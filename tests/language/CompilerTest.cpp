@@ -1,0 +1,581 @@
+// Tests of the compiler: code order, operand links, static types and the error triple
+// of expressions, statements, blocks and aggregates.
+#include "language/CTazmoLanguage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A language with the hooks the compiler reaches, each switchable by a test.
+class TestLanguage : public CTazmoLanguage {
+public:
+    bool ResolveValueRef(const CString&, BYTE, int*, int*, CString*, BYTE*, int*, CString*) override { return false; }
+    bool ResolveFactorRef(const CString&, BYTE, int*, int*, CString*, BYTE*, int*, CString*) override { return false; }
+    bool ResolveCodesRef(const CString&, BYTE, int*, int*, CString*, BYTE*, int*, CString*) override { return false; }
+    bool LookupName(const CString&, CKeyword**) override { return false; }
+    void StaticTypeOfRef(CToken*, int* depth, int* type) override {
+        *depth = 1;
+        *type = VT_String;
+    }
+    void EvaluateValueRef(CToken*) override {}
+    bool HasCurrentKel() override { return kel; }
+    // A survey-like Write statement: takes one argument, leaves nothing.
+    bool ReduceWrite(CToken*& call, CodeVector&, OperandStack& operands, VariableMap&, int*, int*,
+                     int*) override {
+        if (!writeAccepts || operands.empty()) return false;
+        call->m_operands.Add(static_cast<DWORD>(operands.back()->m_index));
+        operands.pop_back();
+        return true;
+    }
+    // A question becomes its number (a default member placed in the code).
+    CToken* CoerceOperand(CToken* operand, CodeVector& code, int* errorCode) override {
+        ++coerced;
+        if (coerceRefuses) {
+            *errorCode = coerceCode;
+            return nullptr;
+        }
+        CToken* member = new CToken();
+        member->m_kind = TK_Property;
+        member->m_value = 99;
+        member->m_staticType = VT_Number;
+        member->m_operands.Add(static_cast<DWORD>(operand->m_index));
+        AppendToCode(code, member);
+        return member;
+    }
+
+    bool kel = false;
+    bool writeAccepts = true;
+    bool coerceRefuses = false;
+    int coerceCode = 0;
+    int coerced = 0;
+};
+
+// Tokens as the lexer makes them, from words separated by blanks or line feeds:
+// the start and length of each word are its place in the text.
+struct Word {
+    const char* text;
+    CKeyword keyword;
+};
+
+const std::vector<Word>& Words() {
+    static const std::vector<Word> words = {
+        {"(", CKeyword(TK_Paren, 0)}, {")", CKeyword(TK_Paren, 1)}, {"[", CKeyword(TK_Bracket, 0)},
+        {"]", CKeyword(TK_Bracket, 1)}, {",", CKeyword(TK_Comma, 0)}, {":", CKeyword(TK_Colon, 0)},
+        {".", CKeyword(TK_Dot, 0)}, {"+", CKeyword(TK_Arithmetic, 0)}, {"-", CKeyword(TK_Arithmetic, 1)},
+        {"*", CKeyword(TK_Arithmetic, 2)}, {"/", CKeyword(TK_Arithmetic, 3)}, {"|", CKeyword(TK_Arithmetic, 4)},
+        {"Mod", CKeyword(TK_Arithmetic, 5)}, {"=", CKeyword(TK_Comparison, 0)}, {"<>", CKeyword(TK_Comparison, 1)},
+        {"<", CKeyword(TK_Comparison, 2)}, {"<=", CKeyword(TK_Comparison, 3)}, {">", CKeyword(TK_Comparison, 4)},
+        {">=", CKeyword(TK_Comparison, 5)}, {"Has", CKeyword(TK_Comparison, 6)},
+        {"And", CKeyword(TK_Logical, 0)}, {"Or", CKeyword(TK_Logical, 1)}, {"NR", CKeyword(TK_Number, NR)},
+        {"ForSum", CKeyword(TK_LoopWord, 0)}, {"ForSet", CKeyword(TK_LoopWord, 1)},
+        {"ForMax", CKeyword(TK_LoopWord, 2)}, {"ForMin", CKeyword(TK_LoopWord, 3)}, {"FOR", CKeyword(TK_LoopWord, 4)},
+        {"NEXT", CKeyword(TK_LoopWord, 5)}, {"To", CKeyword(TK_LoopWord, 6)}, {"EXIT", CKeyword(TK_LoopWord, 7)},
+        {"BREAK", CKeyword(TK_LoopWord, 8)}, {"RETURN", CKeyword(TK_Control, 5)}, {"IF", CKeyword(TK_IfWord, 0)},
+        {"ENDIF", CKeyword(TK_IfWord, 1)}, {"THEN", CKeyword(TK_IfWord, 2)}, {"ELSE", CKeyword(TK_IfWord, 3)},
+        {"ELSEIF", CKeyword(TK_IfWord, 4)}, {"END", CKeyword(TK_IfWord, 5)},
+        {"Len", CKeyword(TK_Function, 21, 0, CString(u"\x03"), TM_Number)},
+        {"Not", CKeyword(TK_Function, 2, 0, CString(u"\x01"), TM_Number)},
+        {"Count", CKeyword(TK_Property, 8)}, {"Length", CKeyword(TK_Property, 9, TM_String, CString(), TM_Number)},
+        {"Sort", CKeyword(TK_Method, 26, TM_NumberArray, CString(), TM_NumberArray)},
+        {"Write", CKeyword(TK_Statement, 0)}, {"Kel", CKeyword(TK_KelObject, 0)},
+        {"Inert", CKeyword(TK_Inert, 0)},
+    };
+    return words;
+}
+
+CToken* MakeWord(const std::string& w) {
+    CString text = CString::FromUtf8(w);
+    for (const Word& word : Words()) {
+        if (w != word.text) continue;
+        CToken* t = new CToken(word.keyword);
+        t->m_sourceText = text;
+        return t;
+    }
+    CToken* t = new CToken();
+    char c = w[0];
+    if ((c >= '0' && c <= '9') || (c == '-' && w.size() > 1)) {
+        t->m_kind = TK_Number;
+        t->m_value = std::stod(w);
+    } else if (c == '"') {
+        t->m_kind = TK_String;
+        t->m_sourceText = text.Mid(1, text.GetLength() - 2);
+    } else if (c == '#') {
+        t->m_kind = TK_DateLiteral;
+        t->m_value = 40000;
+    } else if (w.rfind("{\"", 0) == 0) {
+        t->m_kind = TK_StringList;
+        t->m_sourceText = text.Mid(1, text.GetLength() - 2);
+    } else if (c == '{') {
+        t->m_kind = TK_NumberSet;
+        t->m_literalItems = {1, 2};
+    } else if (c == '^') {
+        t->m_kind = TK_QuestionName;
+        t->m_sourceText = text.Mid(1, text.GetLength() - 2);
+    } else if (w == "DIM") {
+        t->m_kind = TK_Dim;
+    } else {
+        t->m_kind = TK_Variable;
+        t->m_sourceText = text;
+        t->m_sourceText.MakeUpper();
+    }
+    t->m_sourceText = t->m_sourceText.IsEmpty() ? text : t->m_sourceText;
+    return t;
+}
+
+TokenVector Lex(const std::string& script) {
+    TokenVector tokens;
+    size_t p = 0;
+    while (p < script.size()) {
+        if (script[p] == ' ') {
+            ++p;
+            continue;
+        }
+        size_t end = script[p] == '\n' ? p + 1 : script.find_first_of(" \n", p);
+        if (end == std::string::npos) end = script.size();
+        std::string w = script.substr(p, end - p);
+        CToken* t;
+        if (w == "\n") {
+            t = new CToken();
+            t->m_kind = TK_Newline;
+        } else {
+            t = MakeWord(w);
+        }
+        t->m_start = static_cast<int>(p) + 1;
+        t->m_length = static_cast<int>(end - p);
+        if (!tokens.empty()) {
+            CToken* before = tokens.back();
+            if (t->m_kind == TK_LoopWord && t->m_value == 4 && before->m_kind == TK_LoopWord && before->m_value == 7) {
+                before->m_value = 8; // EXIT FOR
+                t->m_enabled = 0;
+            }
+            if (before->m_kind == TK_Dim) before->m_sourceText = CString::FromUtf8(w).MakeUpper();
+        }
+        tokens.push_back(t);
+        p = end;
+    }
+    return tokens;
+}
+
+// One compile, as the top-level callers run it; frees every token once.
+struct Compiled {
+    TestLanguage language;
+    TokenVector tokens;
+    CodeVector code;
+    OperandStack operands;
+    VariableMap variables;
+    int errorCode = 0, errorStart = 0, errorLength = 0;
+    bool ok = false;
+
+    explicit Compiled(const std::string& script, bool checkReturns = true) { Run(script, checkReturns); }
+    Compiled() = default;
+    void Run(const std::string& script, bool checkReturns = true) {
+        tokens = Lex(script);
+        ok = language.Compile(tokens, code, operands, variables, 1, 0, &errorCode, &errorStart, &errorLength,
+                              nullptr, nullptr);
+        if (ok && checkReturns) ok = language.CheckReturnTypes(code, operands, &errorCode, &errorStart, &errorLength);
+    }
+    ~Compiled() {
+        DeleteTokensExcept(&tokens, &code);
+        DeleteTokens(&code);
+    }
+
+    std::string Label(const CToken* t) const {
+        switch (t->m_kind) {
+        case TK_Number: {
+            std::string s = std::to_string(t->m_value);
+            s.erase(s.find_last_not_of('0') + 1);
+            if (s.back() == '.') s.pop_back();
+            return s;
+        }
+        case TK_Dim: return "DIM:" + t->m_sourceText.ToUtf8();
+        case TK_Assign: return ":=";
+        case TK_Control: return "C" + std::to_string(static_cast<int>(t->m_value));
+        case TK_AggregateInit: return "INIT";
+        case TK_Arithmetic: return std::string(1, "+-*/|%"[static_cast<int>(t->m_value)]);
+        case TK_Comparison: {
+            static const char* names[] = {"=", "<>", "<", "<=", ">", ">=", "Has"};
+            return names[static_cast<int>(t->m_value)];
+        }
+        case TK_Logical: return t->m_value == 0 ? "And" : "Or";
+        case TK_Bracket: return "[";
+        case TK_NumberSet: return "{}";
+        case TK_LoopWord: {
+            static const char* names[] = {"ForSum", "ForSet", "ForMax", "ForMin"};
+            return names[static_cast<int>(t->m_value) & 3];
+        }
+        default: return t->m_sourceText.ToUtf8();
+        }
+    }
+    // The code as labels with their operand links: "2 3 +(0,1)".
+    std::string Shape() const {
+        std::string out;
+        for (size_t k = 0; k < code.size(); ++k) {
+            const CToken* t = code[k];
+            EXPECT_EQ(t->m_index, static_cast<int>(k)) << "index of " << Label(t);
+            if (!out.empty()) out += ' ';
+            out += Label(t);
+            if (t->m_operands.GetSize() > 0 && t->m_kind != TK_NumberSet) {
+                out += '(';
+                for (int o = 0; o < t->m_operands.GetSize(); ++o) {
+                    if (o) out += ',';
+                    out += std::to_string(OperandAt(t, o));
+                }
+                out += ')';
+            }
+        }
+        return out;
+    }
+};
+
+std::string Triple(const Compiled& c) {
+    return std::to_string(c.errorCode) + " " + std::to_string(c.errorStart) + " " + std::to_string(c.errorLength);
+}
+
+struct ShapeCase {
+    const char* script;
+    const char* shape;
+};
+
+TEST(CompilerTest, CodeOrderAndOperandLinks) {
+    const ShapeCase cases[] = {
+        {"2 + 3 * 4", "2 3 4 *(1,2) +(0,3)"},
+        {"2 * 3 + 4", "2 3 *(0,1) 4 +(2,3)"},
+        {"8 - 4 - 2", "8 4 -(0,1) 2 -(2,3)"},
+        {"2 * ( 3 + 4 )", "2 3 4 +(1,2) *(0,3)"},
+        {"1 < 2 And 3 > 4", "1 2 <(0,1) 3 4 >(3,4) And(2,5)"},
+        {"1 And 0 Or 1", "1 0 And(0,1) 1 Or(2,3)"},
+        {"1 + 2 = 3 * 1", "1 2 +(0,1) 3 1 *(3,4) =(2,5)"},
+        {"-5", "-5"},
+        {"DIM A = 7\nA -5", "DIM:A 7 :=(0,1) A(0) 5 -(3,4)"},
+        {"{1;2} [ 2 ] + 1", "{} 2 [(0,1) 1 +(2,3)"},
+        {"Len ( \"ab\" ) + 1", "ab Len(0) 1 +(1,2)"},
+        {"Len \"ab\" + 1", "ab Len(0) 1 +(1,2)"},
+        {"( )\n1", "1"},
+        {"\"ab\" . Length", "ab Length(0)"},
+        {"DIM X = {3;1}\nX . Sort ( )\nX", "DIM:X {} :=(0,1) X(0) Sort(3) X(0)"},
+        {"DIM X\nX = 1\nDIM Y = X\nY", "DIM:X 1 :=(0,1) DIM:Y X(0) :=(3,4) Y(3)"},
+        {"DIM I\nDIM S = 0\nFOR I = 1 To 3\nS = S + I\nNEXT I\nS",
+         "DIM:I DIM:S 0 :=(1,2) 1 3 :=(0,4) C1(0,5,14) S(1) I(0) +(8,9) :=(1,10) C2(0) C3(7) S(1)"},
+        {"DIM I\nFOR I = 1 To 3\nEXIT FOR\nNEXT\nI", "DIM:I 1 3 :=(0,1) C1(0,2,8) C3(8) C2(0) C3(4) I(0)"},
+        {"DIM I\nFOR I = 1 To 3\nIF I = 2 THEN\nBREAK\nENDIF\nNEXT\nI",
+         "DIM:I 1 3 :=(0,1) C1(0,2,12) I(0) 2 =(5,6) C4(7,10) C3(12) C2(0) C3(4) I(0)"},
+        {"DIM X = 0\nIF X = 0 THEN\nX = 1\nENDIF\nX", "DIM:X 0 :=(0,1) X(0) 0 =(3,4) C4(5,9) 1 :=(0,7) X(0)"},
+        {"DIM X = 0\nIF 1 THEN\nX = 1\nELSEIF 2 THEN\nX = 2\nELSE\nX = 3\nENDIF\nX",
+         "DIM:X 0 :=(0,1) 1 C4(3,8) 1 :=(0,5) C3(15) 2 C4(8,13) 2 :=(0,10) C3(15) 3 :=(0,13) X(0)"},
+        {"ForSum ( \"i\" , 3 , i * 2 )", "DIM:I 3 INIT(0,7) C0(0,1,8) I(0) 2 *(4,5) ForSum(6,3)"},
+        {"RETURN 1\nRETURN 2", "1 C5(0) 2 C5(2) C6"},
+        {"Write ( \"a\" )\n1", "a Write(0) 1"},
+    };
+    for (const ShapeCase& c : cases) {
+        Compiled compiled(c.script);
+        ASSERT_TRUE(compiled.ok) << c.script << " -> " << Triple(compiled);
+        EXPECT_EQ(compiled.Shape(), c.shape) << c.script;
+    }
+}
+
+TEST(CompilerTest, StatementsLeaveOnlyTheLastValue) {
+    const ShapeCase cases[] = {
+        {"DIM X = 1\nX = 2\nX + 1", "+"},
+        {"DIM X = {3;1}\nX . Sort ( )\nX", "X"},
+        {"RETURN 1\nRETURN 2", "C6"},
+        {"DIM X = 1", ""},
+    };
+    for (const ShapeCase& c : cases) {
+        Compiled compiled(c.script);
+        ASSERT_TRUE(compiled.ok) << c.script << " -> " << Triple(compiled);
+        if (*c.shape == 0) {
+            EXPECT_TRUE(compiled.operands.empty()) << c.script;
+        } else {
+            ASSERT_EQ(compiled.operands.size(), 1u) << c.script;
+            EXPECT_EQ(compiled.Label(compiled.operands.back()), c.shape) << c.script;
+        }
+    }
+}
+
+struct TypeCase {
+    const char* script;
+    int type;
+    int depth;
+};
+
+TEST(CompilerTest, StaticTypes) {
+    const TypeCase cases[] = {
+        {"\"a\" + 1", VT_String, 0},
+        {"1 + \"a\"", VT_String, 0},
+        {"\"a\" + {1;2}", VT_String, 0},
+        {"#1# - #2#", VT_Number, 0},
+        {"#1# - 1", VT_Date, 0},
+        {"1 + #1#", VT_Date, 0},
+        {"{1;2} + 1", VT_Number, 1},
+        {"{1;2} | {2}", VT_Number, 1},
+        {"{1;2} = {1;2}", VT_Number, 0},
+        {"{1;2} Has 1", VT_Number, 0},
+        {"#1# < #2#", VT_Number, 0},
+        {"{\"a\";\"b\"} [ 1 ]", VT_String, 0},
+        {"DIM X = \"s\"\nX", VT_String, 0},
+        {"DIM X = {1}\nX [ 1 ]", VT_Number, 0},
+        {"ForSet ( \"i\" , 3 , i )", VT_Number, 1},
+        {"ForSum ( \"i\" , 3 , \"a\" )", VT_String, 0},
+        {"ForMax ( \"i\" , 3 , i * 2 )", VT_Number, 0},
+        {"\"ab\" . Length", VT_Number, 0},
+        {"^Q1^", VT_Number, 0},       // coerced at the end of the pass
+        {"^Q1^ + 1", VT_Number, 0},   // coerced by the operator
+        {"RETURN \"a\"", VT_String, 0},
+    };
+    for (const TypeCase& c : cases) {
+        Compiled compiled(c.script);
+        ASSERT_TRUE(compiled.ok) << c.script << " -> " << Triple(compiled);
+        ASSERT_FALSE(compiled.operands.empty()) << c.script;
+        EXPECT_EQ(compiled.operands.back()->m_staticType, c.type) << c.script;
+        EXPECT_EQ(compiled.operands.back()->m_staticDepth, c.depth) << c.script;
+    }
+}
+
+struct ErrorCase {
+    const char* script;
+    const char* triple; // code, start, length
+};
+
+void ExpectErrors(const ErrorCase* cases, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        Compiled compiled(cases[k].script);
+        EXPECT_FALSE(compiled.ok) << cases[k].script;
+        EXPECT_EQ(Triple(compiled), cases[k].triple) << cases[k].script;
+    }
+}
+
+TEST(CompilerTest, ExpressionErrors) {
+    const ErrorCase cases[] = {
+        {"+ 1", "101 1 1"},
+        {". Count", "101 1 1"},
+        {"[ 1 ]", "101 1 1"},
+        {")", "102 1 1"},
+        {"1 ( 2 )", "102 3 1"},
+        {"( 1", "103 1 1"},
+        {"( 1 , 2 )", "104 1 1"},
+        {"{1} [ ]", "104 5 1"},
+        {"{1} [ 1 , 2 ]", "104 5 1"},
+        {"Len Len", "105 5 3"},
+        {"1 2", "106 3 1"},
+        {"1 \"a\"", "106 3 3"},
+        {", 1", "106 1 1"},
+        {"1 ^Q1^", "106 3 4"},
+        {"1 {\"a\"}", "106 3 5"},
+        {"DIM A = 1\nA -0", "106 13 2"},
+        {"Write \"a\"\n1", "106 11 1"},
+        {"1 ]", "107 3 1"},
+        {"{1} [ 1", "108 5 1"},
+        {"1 +", "109 3 1"},
+        {"DIM X = 1\nNot X", "109 11 3"},
+        {"Not", "109 1 3"},
+        {"\"a\" + 1 -5", "114 9 1"},
+        {"\"a\" - 1", "114 5 1"},
+        {"1 - #1#", "114 3 1"},
+        {"1 | 2", "115 3 1"},
+        {"{1;2} * 2", "116 7 1"},
+        {"1 / \"a\"", "117 3 1"},
+        {"1 Mod \"a\"", "118 3 3"},
+        {"#1# + #2#", "113 5 1"},
+        {"\"a\" < 1", "119 5 1"},
+        {"{\"a\"} = {1}", "119 7 1"},
+        {"\"a\" And 1", "120 5 3"},
+        {"{1} [ \"a\" ]", "121 5 1"},
+        {"1 [ 1 ]", "122 3 1"},
+        {"1 Count", "134 3 5"},
+        {"{1} + {2} Count", "135 11 5"},
+        {"Length", "135 1 6"},
+        {"1 . Length", "136 5 6"},
+        {"Kel", "154 1 3"},
+        {"1 Inert 2", "106 9 1"},
+    };
+    ExpectErrors(cases, std::size(cases));
+}
+
+TEST(CompilerTest, StatementErrors) {
+    const ErrorCase cases[] = {
+        {"X", "129 1 1"},
+        {"X = 1", "129 1 1"},
+        {"DIM X\nX", "140 7 1"},
+        {"DIM X = 1\nX = \"a\"", "141 13 1"},
+        {"DIM X = 1\nDIM X", "128 15 1"},
+        {"DIM", "126 1 3"},
+        {"DIM 1", "126 5 1"},
+        {"1 DIM X", "138 3 3"},
+        {"1 , DIM X", "138 5 3"},
+        {"DIM X\n1 , X = 2", "139 11 1"},
+        {"DIM X = 1 , 2", "104 7 1"},
+        {"DIM X =", "104 7 1"},
+        {"FOR 1", "143 1 3"},
+        {"FOR J = 1 To 3\nNEXT", "129 1 3"},
+        {"DIM I\nFOR I = 1\nNEXT", "143 7 3"},
+        {"DIM I\nFOR I To 1\nNEXT", "143 7 3"},
+        {"DIM I\nFOR I = \"a\" To 3\nNEXT", "110 15 3"},
+        {"DIM I\nFOR I = 1 To \"b\"\nNEXT", "110 20 3"},
+        {"DIM I\nFOR I = 1 , 2 To 3\nNEXT", "104 7 3"},
+        {"DIM I\nFOR I = 1 To 3 , 4\nNEXT", "143 7 3"},
+        {"DIM I\nFOR I = 1 To 3\n1", "143 7 3"},
+        {"DIM I\nDIM J\nFOR I = 1 To 3\nNEXT J", "143 13 3"},
+        {"DIM I\nFOR I = 1 To 3\nNEXT I 1", "143 7 3"},
+        {"DIM S = \"a\"\nFOR S = 1 To 2\nNEXT", "141 13 3"},
+        {"NEXT", "143 1 4"},
+        {"To", "143 1 2"},
+        {"EXIT", "143 1 4"},
+        {"BREAK", "143 1 5"},
+        {"IF 1 THEN\nBREAK\nENDIF", "143 11 5"},
+        {"Len BREAK", "105 5 5"},
+        {"Len FOR", "105 5 3"},
+        {"Len IF", "105 5 2"},
+        {"Len ForSum", "105 5 6"},
+        {"IF 1\nENDIF", "144 1 2"},
+        {"IF 1 THEN\n1", "145 1 2"},
+        {"IF \"a\" THEN\nENDIF", "110 4 3"},
+        {"IF THEN\nENDIF", "104 1 2"},
+        {"IF 1 THEN\n5\nENDIF", "106 11 1"},
+        {"IF 1 THEN\nELSE\nELSE\nENDIF", "146 16 4"},
+        {"IF 1 THEN\nELSE\nELSEIF 1 THEN\nENDIF", "146 16 6"},
+        {"IF 1 THEN\nELSEIF 1\nENDIF", "144 1 2"},
+        {"IF 1 THEN\nELSEIF 1 , 2 THEN\nENDIF", "104 24 4"},
+        {"IF 1 THEN\nELSEIF \"a\" THEN\nENDIF", "110 18 3"},
+        {"IF 1 THEN\n1 ELSE\nENDIF", "106 13 4"},
+        {"ELSE", "106 1 4"},
+        {"ELSEIF 1 THEN", "106 1 6"},
+        {"ENDIF", "144 1 5"},
+        {"THEN", "144 1 4"},
+        {"END", "144 1 3"},
+        {"IF 1 THEN\nDIM X = 1\nENDIF\nX", "129 27 1"},
+        {"1 , RETURN 1", "106 5 6"},
+        {"RETURN 1 , 2", "104 1 6"},
+        {"RETURN 1\nRETURN \"a\"", "147 10 6"},
+        {"DIM X = 1\nIF X THEN\nRETURN \"a\"\nENDIF\nX", "147 21 6"},
+        {"ForSum ( i , 3 , i )", "126 1 6"},
+        {"ForSum 1", "126 1 6"},
+        {"ForSum ( \"1x\" , 3 , 1 )", "127 10 4"},
+        {"ForSum ( \"i\" , 3 , i ) + ForSum ( \"i\" , 3 , i )", "128 35 3"},
+        {"ForSum ( \"i\" 3 )", "124 10 3"},
+        {"ForSum ( \"i\" , 3 )", "124 1 6"},
+        {"ForSum ( \"i\" , \"a\" , i )", "110 20 1"},
+        {"ForSum ( \"i\" , 3 , #1# )", "113 1 6"},
+        {"ForSet ( \"i\" , 3 , \"a\" )", "113 1 6"},
+        {"ForMax ( \"i\" , 3 , {1} )", "119 1 6"},
+    };
+    ExpectErrors(cases, std::size(cases));
+}
+
+TEST(CompilerTest, SlotRefusalsAlwaysCarryACode) {
+    Compiled write;
+    write.language.writeAccepts = false;
+    write.Run("Write \"a\"");
+    EXPECT_FALSE(write.ok);
+    EXPECT_EQ(Triple(write), "136 1 5");
+
+    Compiled coerce;
+    coerce.language.coerceRefuses = true;
+    coerce.Run("1 + ^Q1^");
+    EXPECT_FALSE(coerce.ok);
+    EXPECT_EQ(Triple(coerce), "136 5 4");
+
+    Compiled coded;
+    coded.language.coerceRefuses = true;
+    coded.language.coerceCode = SE_SurveyMember150;
+    coded.Run("^Q1^");
+    EXPECT_FALSE(coded.ok);
+    EXPECT_EQ(Triple(coded), "150 1 4");
+
+    Compiled kel;
+    kel.language.kel = true;
+    kel.Run("Kel");
+    EXPECT_TRUE(kel.ok);
+}
+
+TEST(CompilerTest, NestingIsBoundedAtTheOpeningToken) {
+    struct Nest {
+        const char* open;
+        const char* close;
+        const char* prefix;
+        int code;
+    };
+    const Nest nests[] = {
+        {"( ", " )", "", SE_UnclosedParen},
+        {"{1} [ ", " ]", "", SE_UnclosedBracket},
+        {"IF 1 THEN\n", "\nENDIF", "", SE_UnclosedIf},
+        {"FOR I = 1 To 2\n", "\nNEXT", "DIM I\n", SE_ForSyntax},
+    };
+    for (const Nest& n : nests) {
+        for (int depth : {kMaxNesting, kMaxNesting + 1}) {
+            std::string script = n.prefix, tail;
+            std::vector<int> opens;
+            for (int k = 0; k < depth; ++k) {
+                opens.push_back(static_cast<int>(script.size()) + (n.code == SE_UnclosedBracket ? 5 : 1));
+                script += n.open;
+                tail += n.close;
+            }
+            std::string inner = n.code == SE_UnclosedIf || n.code == SE_ForSyntax ? "DIM Z = 1" : "1";
+            Compiled compiled(script + inner + tail);
+            if (depth == kMaxNesting) {
+                EXPECT_TRUE(compiled.ok) << n.open << " " << Triple(compiled);
+            } else {
+                EXPECT_FALSE(compiled.ok) << n.open;
+                EXPECT_EQ(compiled.errorCode, n.code) << n.open;
+                EXPECT_EQ(compiled.errorStart, opens.back()) << n.open;
+            }
+        }
+    }
+}
+
+TEST(CompilerTest, InsertIntoCodeKeepsAbsentOperands) {
+    CodeVector code;
+    for (int k = 0; k < 3; ++k) CTazmoLanguage::AppendToCode(code, new CToken());
+    code[2]->m_operands.Add(0);
+    code[2]->m_operands.Add(1);
+    code[2]->m_operands.Add(0xFFFFFFFF); // an absent optional argument
+    code[2]->m_varIndex = 1;
+    CTazmoLanguage::InsertIntoCode(code, new CToken(), 1);
+    ASSERT_EQ(code.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(code[k]->m_index, k);
+    EXPECT_EQ(OperandAt(code[3], 0), 0);
+    EXPECT_EQ(OperandAt(code[3], 1), 2);
+    EXPECT_EQ(OperandAt(code[3], 2), -1);
+    EXPECT_EQ(code[3]->m_varIndex, 2);
+    DeleteTokens(&code);
+}
+
+TEST(CompilerTest, CollectorsStopWhereTheyShould) {
+    Compiled c;
+    c.tokens = Lex("( 1 ( 2 ) ) 3\n4");
+    TokenVector out;
+    EXPECT_TRUE(CTazmoLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1));
+    EXPECT_EQ(out.size(), 4u);
+    out.clear();
+    c.tokens[2]->m_enabled = 0; // a disabled opener does not count
+    EXPECT_FALSE(CTazmoLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1) && out.size() == 4u);
+    out.clear();
+    EXPECT_TRUE(CTazmoLanguage::CollectUntil(out, 0, TK_Newline, 0, c.tokens));
+    EXPECT_EQ(out.size(), 7u);
+    out.clear();
+    EXPECT_FALSE(CTazmoLanguage::CollectUntil(out, 0, TK_IfWord, 2, c.tokens));
+    EXPECT_EQ(out.size(), 7u);
+}
+
+TEST(CompilerTest, DeclaredMemberNamesAreVariables) {
+    // DIM Count keeps the member token; later uses are the variable.
+    Compiled c("DIM Count = {1}\nCount . Count + 1");
+    ASSERT_TRUE(c.ok) << Triple(c);
+    EXPECT_EQ(c.Shape(), "DIM:COUNT {} :=(0,1) Count(0) Count(3) 1 +(4,5)");
+    Compiled loop("DIM Count\nFOR Count = 1 To 2\nNEXT count\nCount");
+    ASSERT_TRUE(loop.ok) << Triple(loop);
+}
+
+TEST(CompilerTest, FailedPassesFreeWhatTheyMade) {
+    // Each fails after the compiler made tokens of its own; ASan checks the frees.
+    const char* scripts[] = {"1 -5 )", "DIM A = 1\nA -5 + \"a\" )", "DIM I\nFOR I = 1 To 2\n1 +\nNEXT",
+                             "ForSum ( \"i\" , 3 , i ) +"};
+    for (const char* s : scripts) {
+        Compiled c(s);
+        EXPECT_FALSE(c.ok) << s;
+        EXPECT_NE(c.errorCode, 0) << s;
+    }
+}
+
+} // namespace
