@@ -14,12 +14,6 @@ namespace {
 // ready before any static constructor may build a language object.
 constinit CCriticalSection g_tableSection;
 
-// A value of type None, scalar, not compact.
-void SetNone(CToken* token) {
-    token->Clear();
-    token->m_type = VT_None;
-}
-
 } // namespace
 
 CTazmoLanguage::CTazmoLanguage() {

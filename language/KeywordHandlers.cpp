@@ -10,26 +10,6 @@
 #include "platform/IntMath.h"
 #include "platform/OleDate.h"
 
-CToken* MemberOperand(const CToken* member, const CodeVector& code, int k) {
-    if (k < 0 || k >= member->m_operands.GetSize()) return nullptr;
-    const int index = OperandAt(member, k);
-    if (index < 0 || static_cast<size_t>(index) >= code.size()) return nullptr;
-    return code[static_cast<size_t>(index)];
-}
-
-int MemberArgumentCount(const CToken* member) { return std::max(0, member->m_operands.GetSize() - 1); }
-
-void SetNumberResult(CToken* token, double number) {
-    token->Clear();
-    token->m_type = VT_Number;
-    token->m_number = number;
-}
-
-void SetStringResult(CToken* token, const CString& text) {
-    token->Clear();
-    token->SetString(text);
-}
-
 void SortWithIndices(std::vector<double>& values, std::vector<int>& positions) {
     const size_t n = values.size();
     if (n < 2) return;
@@ -87,7 +67,7 @@ double DatePart(int id, double date) {
 
 // The numbers of the receiver and its elements that are not NR.
 bool AnsweredNumbers(const CToken* member, const CodeVector& code, std::vector<double>* out) {
-    const CToken* receiver = MemberOperand(member, code, 0);
+    const CToken* receiver = CTazmoLanguage::GetOperand(code, member, 0);
     if (!receiver) return false;
     std::vector<double> all;
     receiver->FlattenNumbers(&all);
@@ -122,14 +102,14 @@ bool ReadColour(CString text, int rgb[3], double* alpha) {
 } // namespace
 
 bool EvaluateDatePart(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
-    const CToken* receiver = MemberOperand(member, code, 0);
+    const CToken* receiver = CTazmoLanguage::GetOperand(code, member, 0);
     if (!receiver) return false;
-    SetNumberResult(member, DatePart(static_cast<int>(member->m_value), receiver->m_number));
+    CTazmoLanguage::SetNumber(member, DatePart(static_cast<int>(member->m_value), receiver->m_number));
     return true;
 }
 
 bool EvaluateColour(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
-    const CToken* receiver = MemberOperand(member, code, 0);
+    const CToken* receiver = CTazmoLanguage::GetOperand(code, member, 0);
     if (!receiver) return false;
     int rgb[3];
     double alpha;
@@ -142,7 +122,8 @@ bool EvaluateColour(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
         default: break;
         }
     }
-    SetStringResult(member, result);
+    member->Clear();
+    member->SetString(result);
     return true;
 }
 
@@ -151,7 +132,7 @@ bool Sum(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
     if (!AnsweredNumbers(member, code, &numbers)) return false;
     double sum = 0;
     for (double v : numbers) sum += v;
-    SetNumberResult(member, sum);
+    CTazmoLanguage::SetNumber(member, sum);
     return true;
 }
 
@@ -160,7 +141,7 @@ bool Avg(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
     if (!AnsweredNumbers(member, code, &numbers)) return false;
     double sum = 0;
     for (double v : numbers) sum += v;
-    SetNumberResult(member, numbers.empty() ? 0 : sum / static_cast<double>(numbers.size()));
+    CTazmoLanguage::SetNumber(member, numbers.empty() ? 0 : sum / static_cast<double>(numbers.size()));
     return true;
 }
 
@@ -180,12 +161,12 @@ bool StdDev(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
         const double variance = squares / count - mean * mean;
         result = variance > 0 ? std::sqrt(variance) : 0;
     }
-    SetNumberResult(member, result);
+    CTazmoLanguage::SetNumber(member, result);
     return true;
 }
 
 bool EvaluateMinMax(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
-    const CToken* receiver = MemberOperand(member, code, 0);
+    const CToken* receiver = CTazmoLanguage::GetOperand(code, member, 0);
     if (!receiver) return false;
     std::vector<double> all;
     receiver->GetNumberVector(&all);
@@ -197,8 +178,8 @@ bool EvaluateMinMax(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
         positions.push_back(static_cast<int>(i) + 1);
     }
     int n = 1;
-    if (MemberArgumentCount(member) >= 1) {
-        const CToken* order = MemberOperand(member, code, 1);
+    if (member->m_operands.GetSize() > 1) {
+        const CToken* order = CTazmoLanguage::GetOperand(code, member, 1);
         if (order) n = DoubleToInt32(order->m_number);
     }
     if (n <= 0) n = 1;
@@ -217,6 +198,6 @@ bool EvaluateMinMax(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
         default: break;
         }
     }
-    SetNumberResult(member, result);
+    CTazmoLanguage::SetNumber(member, result);
     return true;
 }

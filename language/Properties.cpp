@@ -10,14 +10,14 @@ constexpr int kLength = 9;
 
 bool CTazmoLanguage::EvaluateProperty(CToken* token, CodeVector& code, int* runError) {
     if (token->m_handler) return token->m_handler(this, token, code, runError);
-    const CToken* receiver = MemberOperand(token, code, 0);
+    const CToken* receiver = GetOperand(code, token, 0);
     if (!receiver) return false;
     switch (static_cast<int>(token->m_value)) {
     case kCount:
-        SetNumberResult(token, receiver->m_arrayDepth == 0 ? 0 : receiver->GetCount());
+        SetNumber(token, receiver->m_arrayDepth == 0 ? 0 : receiver->GetCount());
         return true;
     case kLength:
-        SetNumberResult(token, receiver->m_text.GetLength());
+        SetNumber(token, receiver->m_text.GetLength());
         return true;
     default:
         return false;
