@@ -177,7 +177,7 @@ TEST(DateParser, SecondsSince1970AreLocalTime) {
         std::tm tm;
         const char16_t* end = ParseZeroed(u"%s", text.c_str(), &tm);
         ASSERT_NE(end, nullptr) << v;
-        EXPECT_EQ(end - text.c_str(), static_cast<long>(text.size()) - 5);
+        EXPECT_EQ(end - text.c_str(), static_cast<std::ptrdiff_t>(text.size()) - 5);
         EXPECT_EQ(FieldsOf(tm), (Fields{f.second, f.minute, f.hour, f.day, f.month - 1, f.year - 1900, f.weekDay,
                                         f.yearDay}))
             << v;
