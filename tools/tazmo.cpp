@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -115,8 +116,12 @@ std::optional<int> ParseArguments(int argc, char** argv, Options* options) {
             return kExitNoInput;
         }
     } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in || !ReadAll(in, &options->script)) {
+        std::error_code error;
+        // A folder opens as a stream that reads as empty.
+        const bool folder = std::filesystem::is_directory(file, error);
+        std::ifstream in;
+        if (!folder) in.open(file, std::ios::binary);
+        if (folder || !in || !ReadAll(in, &options->script)) {
             std::fprintf(stderr, "tazmo: cannot read %s\n", file);
             return kExitNoInput;
         }

@@ -159,6 +159,10 @@ TEST(Pipeline, ScriptsGiveTheirValue) {
         {u"{2;4;4;4;5;5;7;9}.StdDev()", "2"},
         {u"{4;9;4}.Max(3)", "4"},
         {u"\"#FF8000\".ToRGB()", "255,128,0"},
+        {u"\" 255, 128, 0 \".ToHexa()", "#ff8000"},
+        {u"{1;2;3}.Sum() + {1;2}.Avg()", "7.5"},
+        {u"{5;3;5}.IndexOfMax()", "3"},
+        {u"#31/12/2012#.DayOfYear", "366"},
         {u"DIM x = 3\r\nx * 2", "6"},
         // The first pass reads Mod2 as one unknown name; letters only, it is Mod and 2.
         {u"7 Mod2", "1"},

@@ -65,6 +65,7 @@ expect 64 '' --lcid -1 -e '1'
 expect 64 '' --seed abc -e '1'
 expect 64 '' --frobnicate -e '1'
 expect 66 '' "$work/missing.tzs"
+expect 66 '' "$work"
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
