@@ -1,5 +1,5 @@
 // The core keyword handlers: date parts, colours and the statistics of number
-// arrays, with the small helpers every member evaluator shares.
+// arrays, and the stable sort that carries positions along.
 #include "language/KeywordHandlers.h"
 
 #include <algorithm>
@@ -104,7 +104,7 @@ bool ReadColour(CString text, int rgb[3], double* alpha) {
 bool EvaluateDatePart(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
     const CToken* receiver = CTazmoLanguage::GetOperand(code, member, 0);
     if (!receiver) return false;
-    CTazmoLanguage::SetNumber(member, DatePart(static_cast<int>(member->m_value), receiver->m_number));
+    CTazmoLanguage::SetNumber(member, DatePart(DoubleToInt32(member->m_value), receiver->m_number));
     return true;
 }
 
@@ -115,7 +115,7 @@ bool EvaluateColour(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
     double alpha;
     CString result;
     if (ReadColour(receiver->m_text, rgb, &alpha)) {
-        switch (static_cast<int>(member->m_value)) {
+        switch (DoubleToInt32(member->m_value)) {
         case kToRgb: result = FormatText(u"%d,%d,%d", rgb[0], rgb[1], rgb[2]); break;
         case kToRgba: result = FormatText(u"%d,%d,%d,%g", rgb[0], rgb[1], rgb[2], alpha); break;
         case kToHexa: result = FormatText(u"#%02x%02x%02x", rgb[0], rgb[1], rgb[2]); break;
@@ -190,7 +190,7 @@ bool EvaluateMinMax(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
     if (static_cast<size_t>(n) <= count) {
         const size_t low = static_cast<size_t>(n) - 1;
         const size_t high = count - static_cast<size_t>(n);
-        switch (static_cast<int>(member->m_value)) {
+        switch (DoubleToInt32(member->m_value)) {
         case kMin: result = values[low]; break;
         case kMax: result = values[high]; break;
         case kIndexOfMin: result = positions[low]; break;

@@ -2,6 +2,7 @@
 // member whose keyword names a handler.
 #include "language/CTazmoLanguage.h"
 #include "language/KeywordHandlers.h"
+#include "platform/IntMath.h"
 
 namespace {
 constexpr int kCount = 8;
@@ -12,7 +13,7 @@ bool CTazmoLanguage::EvaluateProperty(CToken* token, CodeVector& code, int* runE
     if (token->m_handler) return token->m_handler(this, token, code, runError);
     const CToken* receiver = GetOperand(code, token, 0);
     if (!receiver) return false;
-    switch (static_cast<int>(token->m_value)) {
+    switch (DoubleToInt32(token->m_value)) {
     case kCount:
         SetNumber(token, receiver->m_arrayDepth == 0 ? 0 : receiver->GetCount());
         return true;
