@@ -1,5 +1,6 @@
 // Tests of the compiler: code order, operand links, static types and the error triple
 // of expressions, statements, blocks and aggregates.
+#include "language/CCoreLanguage.h"
 #include "language/CTazmoLanguage.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,6 @@ public:
     }
     // A question becomes its number (a default member placed in the code).
     CToken* CoerceOperand(CToken* operand, CodeVector& code, int* errorCode) override {
-        ++coerced;
         if (coerceRefuses) {
             *errorCode = coerceCode;
             return nullptr;
@@ -49,7 +49,6 @@ public:
     bool writeAccepts = true;
     bool coerceRefuses = false;
     int coerceCode = 0;
-    int coerced = 0;
 };
 
 // Tokens as the lexer makes them, from words separated by blanks or line feeds:
@@ -464,29 +463,28 @@ TEST(CompilerTest, StatementErrors) {
 }
 
 TEST(CompilerTest, SlotRefusalsAlwaysCarryACode) {
-    Compiled write;
-    write.language.writeAccepts = false;
-    write.Run("Write \"a\"");
-    EXPECT_FALSE(write.ok);
-    EXPECT_EQ(Triple(write), "136 1 5");
-
-    Compiled coerce;
-    coerce.language.coerceRefuses = true;
-    coerce.Run("1 + ^Q1^");
-    EXPECT_FALSE(coerce.ok);
-    EXPECT_EQ(Triple(coerce), "136 5 4");
-
-    Compiled coded;
-    coded.language.coerceRefuses = true;
-    coded.language.coerceCode = SE_SurveyMember150;
-    coded.Run("^Q1^");
-    EXPECT_FALSE(coded.ok);
-    EXPECT_EQ(Triple(coded), "150 1 4");
-
-    Compiled kel;
-    kel.language.kel = true;
-    kel.Run("Kel");
-    EXPECT_TRUE(kel.ok);
+    struct SlotCase {
+        bool writeAccepts, coerceRefuses, kel;
+        int coerceCode;
+        const char* script;
+        const char* triple; // "ok" when the compile succeeds
+    };
+    const SlotCase cases[] = {
+        {false, false, false, 0, "Write \"a\"", "136 1 5"},
+        {true, true, false, 0, "1 + ^Q1^", "136 5 4"},
+        {true, true, false, SE_SurveyMember150, "^Q1^", "150 1 4"},
+        {true, true, false, SE_SurveyMember150, "^Q1^ = 1", "150 1 4"},
+        {true, false, true, 0, "Kel", "ok"},
+    };
+    for (const SlotCase& c : cases) {
+        Compiled compiled;
+        compiled.language.writeAccepts = c.writeAccepts;
+        compiled.language.coerceRefuses = c.coerceRefuses;
+        compiled.language.coerceCode = c.coerceCode;
+        compiled.language.kel = c.kel;
+        compiled.Run(c.script);
+        EXPECT_EQ(compiled.ok ? "ok" : Triple(compiled), c.triple) << c.script;
+    }
 }
 
 TEST(CompilerTest, NestingIsBoundedAtTheOpeningToken) {
@@ -576,6 +574,75 @@ TEST(CompilerTest, FailedPassesFreeWhatTheyMade) {
         EXPECT_FALSE(c.ok) << s;
         EXPECT_NE(c.errorCode, 0) << s;
     }
+}
+
+// Source text through the whole pipeline: the value's text, or "error CODE START LENGTH".
+std::string RunScript(const std::string& script) {
+    CCoreLanguage language;
+    CodeVector code;
+    int code1 = 0, start = 0, length = 0;
+    if (!language.CompileScript(CString::FromUtf8(script), &code, &code1, &start, &length))
+        return "error " + std::to_string(code1) + " " + std::to_string(start) + " " + std::to_string(length);
+    CToken* result = nullptr;
+    int runError = 0;
+    std::string out = language.Execute(&code, &result, &runError, nullptr) ? language.ValueToString(result).ToUtf8()
+                                                                           : "run error";
+    DeleteTokens(&code);
+    return out;
+}
+
+TEST(CompilerTest, ScriptsRunAsCompiled) {
+    const ShapeCase cases[] = {
+        {"2 + 3 * 4", "14"},
+        {"8 - 4 - 2", "2"},
+        {"1 < 2 And 3 > 4", "0"},
+        {"1 And 0 Or 1", "1"},
+        {"DIM b = 7\nb -5", "2"},
+        {"-5 + 1", "-4"},
+        {"\"a\" + 1", "a1"},
+        {"{10;20;30}[2] + 1", "21"},
+        {"Len(\"abc\") + 1", "4"},
+        {"DIM x = 1\nx = x + 1\nx", "2"},
+        {"DIM x = {3;1;2}\nx.Sort()\nx", "1;2;3"},
+        {"DIM Count\nCount = 1\nCount + 1", "2"},
+        {"DIM Count\nFOR Count = 1 To 2\nNEXT Count\nCount", "3"},
+        {"DIM s = 0\nDIM i\nFOR i = 1 To 4\ns = s + i\nNEXT i\ns", "10"},
+        {"DIM i\nFOR i = 1 To 0\nNEXT\ni", "1"},
+        {"DIM i\nFOR i = 1 To 3\nNEXT I\ni", "4"},
+        {"DIM i\nFOR i = 1 To 10\nIF i = 3 THEN\nBREAK\nENDIF\nNEXT\ni", "3"},
+        {"DIM i\nFOR i = 1 To 3\nEXIT FOR\nNEXT\ni", "1"},
+        // EXIT FOR leaves a disabled FOR inside the outer body: NEXT matching must skip it.
+        {"DIM n = 0\nDIM i\nDIM j\nFOR i = 1 To 3\nFOR j = 1 To 3\nIF j = 2 THEN\nEXIT FOR\nENDIF\nn = n + 1\n"
+         "NEXT j\nNEXT i\nn",
+         "3"},
+        {"DIM x = 0\nIF x = 1 THEN\nx = 10\nELSEIF x = 0 THEN\nx = 20\nELSE\nx = 30\nEND IF\nx", "20"},
+        {"DIM x = 5\nIF x = 1 THEN\nx = 10\nELSEIF x = 0 THEN\nx = 20\nELSE\nx = 30\nENDIF\nx", "30"},
+        {"DIM x = 0\nIF NR THEN\nx = 1\nENDIF\nx", "1"},
+        {"RETURN 1\n2", "1"},
+        {"RETURN 1\nRETURN 2", "1"},
+        {"ForSum(\"i\", 3, i * 2)", "12"},
+        {"ForMax(\"i\", 3, i)", "3"},
+        {"ForMin(\"i\", 0, i)", "-999999.99"},
+        {"ForSet(\"i\", 3, i)", "1;2;3"},
+        {"ForSum(\"i\", 3, ForSum(\"j\", i, j))", "10"},
+        {"ForSum(\"i\", ForSum(\"j\", 2, j), i)", "6"},
+        // The write-back target of a mutating method moves with the aggregate's inserted tokens.
+        {"ForSum(\"i\", 3, (DIM y = {1}\ny.Insert(i)\ny.Count))", "6"},
+        {"(1, 2)", "error 104 1 1"},
+        {"DIM x\nx", "error 140 7 1"},
+        {"DIM x = 1\nx = \"a\"", "error 141 13 1"},
+        {"DIM x = 1\nNot x", "error 109 11 3"},
+        {"1 -0", "error 106 3 2"},
+        {"Length", "error 135 1 6"},
+        {"{1;2}.Length", "error 136 7 6"},
+        {"DIM i\nDIM j\nFOR i = 1 To 3\nNEXT j", "error 143 13 3"},
+        {"IF 1 THEN\nELSE\nELSE\nENDIF", "error 146 16 4"},
+        {"IF 1 THEN\nDIM y = 1\nENDIF\ny", "error 129 27 1"},
+        {"RETURN 1\nRETURN \"a\"", "error 147 10 6"},
+        {"DIM i\nForSum(i, 3, i)", "error 126 7 6"},
+        {"ForSum(\"i\", 3, i) + ForSum(\"i\", 3, i)", "error 128 28 3"},
+    };
+    for (const ShapeCase& c : cases) EXPECT_EQ(RunScript(c.script), c.shape) << c.script;
 }
 
 } // namespace
