@@ -1,6 +1,7 @@
 // The expression side of the compiler: the main loop over the lexer's tokens, the two
 // dispatch tables, operator reductions and the operations on the code vector.
 #include "language/CTazmoLanguage.h"
+#include "platform/IntMath.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack
     std::vector<CToken*> elseIfJumps;
     bool expectOperand = true;
     const int count = static_cast<int>(tokens.size());
+    int lastContent = count - 1;
 
     for (int i = 0; i < count; ++i) {
         CToken* t = tokens[i];
@@ -193,13 +195,14 @@ bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack
             if (!operands.empty()) {
                 const CToken* top = operands.back();
                 if ((top->m_kind == TK_Method || top->m_kind == TK_MethodOrFunction) &&
-                    IsMutatingMethod(static_cast<int>(top->m_value))) {
-                    for (int k = i + 1; k < count; ++k) {
-                        if (tokens[k]->m_enabled && tokens[k]->m_kind != TK_Newline) {
-                            operands.pop_back(); // the call stands as a statement
-                            expectOperand = true;
-                            break;
-                        }
+                    IsMutatingMethod(DoubleToInt32(top->m_value))) {
+                    // The last statement token only moves back, so runs of line ends stay linear.
+                    while (lastContent >= 0 &&
+                           (!tokens[lastContent]->m_enabled || tokens[lastContent]->m_kind == TK_Newline))
+                        --lastContent;
+                    if (lastContent > i) {
+                        operands.pop_back(); // the call stands as a statement
+                        expectOperand = true;
                     }
                 }
             }
@@ -319,7 +322,7 @@ bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack
                 case TK_Colon:
                     return CompileError(SE_OperatorExpected, t, e, s, l);
                 case TK_LoopWord: {
-                    int id = static_cast<int>(t->m_value);
+                    int id = DoubleToInt32(t->m_value);
                     if (id <= 3 && id >= 0) {
                         if (pendingCall) return CompileError(SE_SecondPendingCall, t, e, s, l);
                         if (!CompileAggregateDeclaration(i, tokens, static_cast<int>(code.size()), variables, e, s, l))
@@ -342,7 +345,7 @@ bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack
                     break;
                 }
                 case TK_IfWord: {
-                    int id = static_cast<int>(t->m_value);
+                    int id = DoubleToInt32(t->m_value);
                     if (id == 0) {
                         if (pendingCall) return CompileError(SE_SecondPendingCall, t, e, s, l);
                         if (!CompileIf(code, i, tokens, variables, e, s, l, breakJumps)) return false;
@@ -374,7 +377,7 @@ bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack
                     expectOperand = true;
                     break;
                 case TK_Arithmetic: {
-                    int id = static_cast<int>(t->m_value);
+                    int id = DoubleToInt32(t->m_value);
                     Slot slot = (id == 2 || id == 3 || id == 5) ? SlotMultiplicative : SlotAdditive;
                     if (!ReduceSlots(*this, slots, slot, code, operands, e, s, l)) return false;
                     slots[slot] = t;
@@ -609,8 +612,8 @@ bool CTazmoLanguage::ReduceArithmetic(CToken*& pending, CodeVector& code, Operan
     CToken *left, *right;
     if (!PlaceBinary(*this, op, true, code, operands, &left, &right, errorCode, errorStart, errorLength)) return false;
     int type, depth;
-    if (!ArithmeticResult(static_cast<int>(op->m_value), left, right, &type, &depth))
-        return CompileError(ArithmeticErrorCode(static_cast<int>(op->m_value)), op, errorCode, errorStart, errorLength);
+    if (!ArithmeticResult(DoubleToInt32(op->m_value), left, right, &type, &depth))
+        return CompileError(ArithmeticErrorCode(DoubleToInt32(op->m_value)), op, errorCode, errorStart, errorLength);
     SetStatic(op, type, depth);
     pending = nullptr;
     return true;

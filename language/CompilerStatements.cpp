@@ -1,6 +1,7 @@
 // The statement side of the compiler: variables, DIM, assignment, FOR, IF, RETURN,
 // BREAK and the aggregates, turned into Assign, Control and aggregate tokens.
 #include "language/CTazmoLanguage.h"
+#include "platform/IntMath.h"
 
 namespace {
 
@@ -376,7 +377,7 @@ bool CTazmoLanguage::CompileAggregateDeclaration(int& i, TokenVector& tokens, in
 bool CTazmoLanguage::ReduceAggregate(CToken*& pendingCall, CodeVector& code, OperandStack& operands,
                                      VariableMap& variables, int* errorCode, int* errorStart, int* errorLength) {
     CToken* aggregate = pendingCall;
-    int id = static_cast<int>(aggregate->m_value);
+    int id = DoubleToInt32(aggregate->m_value);
     if (operands.size() < 3 || operands.back()->m_index < 0)
         return CompileError(SE_BadArguments, aggregate, errorCode, errorStart, errorLength);
     CToken* expression = operands.back();

@@ -522,6 +522,14 @@ TEST(CompilerTest, NestingIsBoundedAtTheOpeningToken) {
     }
 }
 
+TEST(CompilerTest, LineEndsAfterAMutatingCallStayLinear) {
+    // Each line end asks whether a statement follows; a long tail of them must not rescan.
+    Compiled c("{1} . Sort ( )" + std::string(200000, '\n'));
+    ASSERT_TRUE(c.ok) << Triple(c);
+    ASSERT_EQ(c.operands.size(), 1u);
+    EXPECT_EQ(c.Label(c.operands.back()), "Sort");
+}
+
 TEST(CompilerTest, InsertIntoCodeKeepsAbsentOperands) {
     CodeVector code;
     for (int k = 0; k < 3; ++k) CTazmoLanguage::AppendToCode(code, new CToken());
