@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "language/CCoreLanguage.h"
 #include "language/CToken.h"
 #include "language/TextUtils.h"
 
@@ -336,6 +337,67 @@ TEST(TokenOperatorsTest, EditsAndUnionIntoTheirOwnOperand) {
     EXPECT_EQ(Describe(u), "N[3]");
     CToken::Add(u, u, &u);
     EXPECT_EQ(Describe(u), "N[3]");
+}
+
+// Source text through the whole pipeline: the value's text, or "error" / "run error".
+std::string RunScript(const char* script, LCID lcid) {
+    CCoreLanguage language;
+    language.SetLocaleId(lcid);
+    CodeVector code;
+    int errorCode = 0, start = 0, length = 0;
+    if (!language.CompileScript(CString::FromUtf8(script), &code, &errorCode, &start, &length))
+        return "error " + std::to_string(errorCode);
+    CToken* result = nullptr;
+    int runError = 0;
+    std::string out =
+        language.Execute(&code, &result, &runError, nullptr) ? language.ValueToString(result).ToUtf8() : "run error";
+    DeleteTokens(&code);
+    return out;
+}
+
+TEST(TokenOperatorsTest, ThroughThePipeline) {
+    const struct {
+        const char* script;
+        LCID lcid;
+        const char* text;
+    } cases[] = {
+        {"7 Mod 3", 0, "1"},
+        {"-7 Mod 3", 0, "-1"},
+        {"7.9 Mod 2.2", 0, "1"},
+        {"5 Mod 0.5", 0, "-999999.99"},
+        {"-2147483648 Mod -1", 0, "0"},
+        {"5 / 0", 0, "-999999.99"},
+        {"NR + 3", 0, "-999999.99"},
+        {"\"a\" + 1", 0, "a1"},
+        {"1 + \"a\"", 0, "1a"},
+        {"2.5 + \"\"", 0x40C, "2.5"}, // concatenation is locale-neutral
+        {"2.5", 0x40C, "2,5"},
+        {"{1;2;2} + {2;3;3}", 0, "1;2;2;3"},
+        {"{1;2;2;3} - {2}", 0, "1;3"},
+        {"{1;2;3} | {3;1}", 0, "1;3"},
+        {"{1;2} = {2;1;1}", 0, "1"},
+        {"3 = {3}", 0, "1"},
+        {"{1;2} > {2}", 0, "1"},
+        {"{2} > {1;2}", 0, "0"},
+        {"{1;2} >= {1;2}", 0, "1"},
+        {"\"b\" > \"a\"", 0, "1"},
+        {"\"a\" = \"A\"", 0, "0"},
+        {"#15/03/2023# - #10/03/2023#", 0, "5"},
+        {"#15/03/2023# + 1.5 > #16/03/2023#", 0, "1"},
+        {"DIM x = {10;20;30}\nx.InsertAt(9, 99)\nx", 0, "10;20;99;30"},
+        {"DIM x = {10;20;30}\nx.InsertAt(0, 99)", 0, "99;10;20;30"},
+        {"DIM x = {10;20}\nx.SetAt(2, {7;8;9})", 0, "10;7;8;9"},
+        {"DIM x = {10;20;30}\nx.RemoveAt(4)", 0, "10;20;30"},
+        {"DIM x = {1;2}\nx.Insert(x)\nx", 0, "1;2;1;2"},
+        {"DIM x = {1;2;2}\nx.Merge({2;3;3})", 0, "1;2;2;3"},
+        {"DIM x = {1;2;2;3}\nx.Remove({2})", 0, "1;3"},
+        // Aggregates and loops add into the token they read.
+        {"ForSum ( \"i\" , 4 , i )", 0, "10"},
+        {"ForSum ( \"i\" , 3 , \"a\" )", 0, "aaa"},
+        {"DIM i\nDIM s = \"\"\nFOR i = 1 To 3\ns = s + i\nNEXT\ns", 0, "123"},
+        {"DIM s = \"ab\"\ns = s + s\ns", 0, "abab"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunScript(c.script, c.lcid), c.text) << c.script;
 }
 
 } // namespace
