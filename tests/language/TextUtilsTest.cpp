@@ -5,6 +5,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -64,7 +66,9 @@ void CheckDoubleCases() {
     for (const DoubleCase& c : kDoubleCases) {
         double v = -1;
         EXPECT_EQ(ParseDouble(CString(c.text), &v), c.ok) << U8(c.text);
-        if (c.ok) EXPECT_EQ(v, c.value) << U8(c.text);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << U8(c.text);
+        }
         EXPECT_EQ(ParseDoubleOrZero(c.text), c.ok ? c.value : 0.0) << U8(c.text);
     }
 }
@@ -109,6 +113,57 @@ TEST(ParseDoubleTest, LongTextAndEmbeddedNul) {
     withNul += u"x";
     ASSERT_TRUE(ParseDouble(withNul, &v)); // a C text ends at the NUL
     EXPECT_EQ(v, 2.5);
+}
+
+// The C runtime's own conversions in the C locale, with the strictness rules around
+// them, over texts that cannot spell the extensions ("inf", hex) our parsers refuse.
+bool ReferenceInt(const std::string& t, int* out) {
+    const char* p = t.c_str();
+    while (*p == ' ' || *p == '\t') ++p;
+    const char lead = *p;
+    char* end = nullptr;
+    long long v = std::strtoll(p, &end, 10);
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    if (v == 0 && lead != '0') return false;
+    for (; *end; ++end)
+        if (*end != ' ' && *end != '\t') return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+bool ReferenceDouble(const std::string& t, double* out) {
+    const char* p = t.c_str();
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    if (!*p) return false;
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (v == 0.0 && !(p[0] == '0' || (p[0] == '-' && p[1] == '0'))) return false;
+    for (; *end; ++end)
+        if (*end != ' ' && *end != '\t') return false;
+    *out = v;
+    return true;
+}
+
+TEST(ParseTest, AgreesWithTheCRuntimeOnRandomTexts) {
+    const char alphabet[] = "0123456789012345.+-eE \t\n\v";
+    uint32_t state = 12345;
+    auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (int n = 0; n < 30000; ++n) {
+        std::string t;
+        const uint32_t len = next() % 12;
+        for (uint32_t i = 0; i < len; ++i) t += alphabet[next() % (sizeof alphabet - 1)];
+        const CString text = CString::FromUtf8(t);
+        int a = 7, b = 7;
+        ASSERT_EQ(ParseInt(text.GetString(), &a), ReferenceInt(t, &b)) << '"' << t << '"';
+        EXPECT_EQ(a, b) << '"' << t << '"';
+        double x = 7, y = 7;
+        const bool ok = ReferenceDouble(t, &y);
+        ASSERT_EQ(ParseDouble(text, &x), ok) << '"' << t << '"';
+        if (ok) {
+            EXPECT_EQ(x, y) << '"' << t << '"';
+        }
+    }
 }
 
 TEST(SplitTest, TokenSplitters) {
