@@ -1,6 +1,8 @@
 // Benchmarks of the script pipeline: lexing and compiling, and running compiled code.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "language/CCoreLanguage.h"
 
 namespace {
@@ -9,18 +11,19 @@ namespace {
 CString TwoHundredLines() {
     CString text;
     for (int block = 0; block < 20; ++block) {
-        CString n;
+        CString n, code;
         n.Format(u"%d", block);
+        code.Format(u"%d", block + 1);
         text += u"DIM a" + n + u" = " + n + u"\n";
         text += u"DIM s" + n + u" = \"x" + n + u"\"\n";
-        text += u"DIM v" + n + u" = {1;2;3}\n";
+        text += u"DIM v" + n + u" = {1;2;3} + {4;5} - {" + code + u"}\n";
+        text += u"DIM i" + n + u"\n";
         text += u"FOR i" + n + u" = 1 To 10\n";
         text += u"  a" + n + u" = a" + n + u" + i" + n + u" * 2 - 1\n";
         text += u"  IF a" + n + u" > 5 And Len(s" + n + u") < 40 THEN\n";
         text += u"    s" + n + u" = s" + n + u" + Mid(\"abcdef\", 2, 3)\n";
         text += u"  ENDIF\n";
         text += u"NEXT\n";
-        text += u"v" + n + u" = v" + n + u" + {4;5} - {" + n + u"}\n";
     }
     text += u"a19 + ForSum(\"k\", 3, k)";
     return text;
@@ -63,7 +66,8 @@ void BM_CompileScript200Lines(benchmark::State& state) {
         CodeVector code;
         int e = 0, s = 0, l = 0;
         if (!language.CompileScript(text, &code, &e, &s, &l)) {
-            state.SkipWithError("script refused");
+            const std::string why = "script refused: error " + std::to_string(e) + " at " + std::to_string(s);
+            state.SkipWithError(why.c_str());
             return;
         }
         benchmark::DoNotOptimize(code.data());
@@ -73,18 +77,18 @@ void BM_CompileScript200Lines(benchmark::State& state) {
 BENCHMARK(BM_CompileScript200Lines);
 
 void BM_RunForLoopSum(benchmark::State& state) {
-    RunCompiled(state, u"DIM s = 0\nFOR i = 1 To 100000\n  s = s + i\nNEXT\ns");
+    RunCompiled(state, u"DIM s = 0\nDIM i\nFOR i = 1 To 100000\n  s = s + i\nNEXT\ns");
 }
 BENCHMARK(BM_RunForLoopSum)->Unit(benchmark::kMillisecond);
 
 void BM_RunStringBuilding(benchmark::State& state) {
-    RunCompiled(state, u"DIM s = \"\"\nFOR i = 1 To 1000\n  s = s + \"ab\" + i\nNEXT\nLen(s)");
+    RunCompiled(state, u"DIM s = \"\"\nDIM i\nFOR i = 1 To 1000\n  s = s + \"ab\" + i\nNEXT\nLen(s)");
 }
 BENCHMARK(BM_RunStringBuilding)->Unit(benchmark::kMicrosecond);
 
 void BM_RunSetTests(benchmark::State& state) {
-    RunCompiled(state, u"DIM a = {1 To 100}\nDIM n = 0\nFOR i = 1 To 1000\n"
-                       u"  IF a Has {3;7} And a HasAll {5;6} And {2;4} HasAndNoOther a THEN\n"
+    RunCompiled(state, u"DIM v = {1 To 100}\nDIM n = 0\nDIM i\nFOR i = 1 To 1000\n"
+                       u"  IF v Has {3;7} And v HasAll {5;6} And {2;4} HasAndNoOther v THEN\n"
                        u"    n = n + 1\n  ENDIF\nNEXT\nn");
 }
 BENCHMARK(BM_RunSetTests)->Unit(benchmark::kMicrosecond);

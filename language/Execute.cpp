@@ -1,5 +1,7 @@
 // The execution engine: runs compiled code once, each token computing its value
 // in place from the tokens its operands name; Control tokens move the position.
+#include <algorithm>
+
 #include "language/CTazmoLanguage.h"
 #include "platform/IntMath.h"
 
@@ -22,16 +24,33 @@ void SetNumberScalar(CToken* t, int type, double number) {
     t->m_type = type;
 }
 
-// Every value of a occurs in b and the reverse, as sets; scalars are one-element sets.
 bool BothNumberScalars(const CToken& l, const CToken& r) { return l.IsNumber() && r.IsNumber(); }
 
-bool ShareAValue(const CToken& l, const CToken& r) {
-    std::vector<double> a, b;
-    l.GetNumberVector(&a);
-    r.GetNumberVector(&b);
+// Number values of depth at most 1 on both sides: the operands of the set operators.
+bool BothNumberSets(const CToken& l, const CToken& r) {
+    return l.m_type == VT_Number && r.m_type == VT_Number && l.m_arrayDepth <= 1 && r.m_arrayDepth <= 1;
+}
+
+std::vector<double> NumbersOf(const CToken& t) {
+    std::vector<double> out;
+    t.GetNumberVector(&out);
+    return out;
+}
+
+// Some value of a equals (==) some value of b.
+bool ShareAValue(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() * b.size() <= 256) {
+        for (double x : a)
+            if (std::find(b.begin(), b.end(), x) != b.end()) return true;
+        return false;
+    }
+    std::vector<double> sorted;
+    sorted.reserve(b.size());
+    for (double y : b)
+        if (y == y) sorted.push_back(y); // NaN equals nothing
+    std::sort(sorted.begin(), sorted.end());
     for (double x : a)
-        for (double y : b)
-            if (x == y) return true;
+        if (x == x && std::binary_search(sorted.begin(), sorted.end(), x)) return true;
     return false;
 }
 
@@ -191,31 +210,22 @@ void CTazmoLanguage::EvaluateComparison(CToken* token, CodeVector& code) {
     case 3: value = CToken::GreaterOrEqual(r, l); break;
     case 4: value = CToken::Greater(l, r); break;
     case 5: value = CToken::GreaterOrEqual(l, r); break;
-    case 6: value = ShareAValue(l, r); break;
-    case 7: {
-        CToken common;
-        CToken::Intersect(l, r, &common);
-        value = common.m_type == VT_Number && common.m_arrayDepth <= 1 && common.GetCount() == 0;
+    case 6: value = ShareAValue(NumbersOf(l), NumbersOf(r)); break;
+    case 7: // the intersection is an empty number array
+        value = BothNumberSets(l, r) && !ShareAValue(NumbersOf(l), NumbersOf(r));
         break;
-    }
     case 8: value = CToken::Equals(l, r); break;
     case 9:
         // Two scalars are one-element sets: every value of R occurs in L.
         value = BothNumberScalars(l, r) ? l.m_number == r.m_number : CToken::Greater(l, r);
         break;
-    case 10:
-        if (BothNumberScalars(l, r)) {
-            value = l.m_number == r.m_number;
-        } else {
-            CToken common;
-            CToken::Intersect(l, r, &common);
-            if (common.m_type == VT_Number && common.GetCount() > 0) {
-                CToken both;
-                CToken::Add(l, r, &both);
-                value = CToken::Equals(r, both);
-            }
-        }
+    case 10: {
+        // L and R intersect and R is L + R: L is not empty and every value of L is in R.
+        if (!BothNumberSets(l, r)) break;
+        const std::vector<double> a = NumbersOf(l);
+        value = !a.empty() && AllContainedIn(a, NumbersOf(r));
         break;
+    }
     default: break;
     }
     SetNumber(token, value ? 1.0 : 0.0);
