@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "language/NumberLookup.h"
 #include "language/TextUtils.h"
 #include "platform/CrtRand.h"
 #include "platform/IntMath.h"
@@ -370,14 +371,30 @@ void CToken::Shuffle(int seed) {
     for (int i = 0; i < warmUp; ++i) CrtRand();
 
     // Positions into elements stand for the keys: both are in ascending key order.
-    std::vector<size_t> remaining(elements.size());
-    for (size_t i = 0; i < remaining.size(); ++i) remaining[i] = i;
+    // The j-th remaining position is found in a Fenwick tree of the positions still
+    // free, so large arrays shuffle in n log n.
+    const size_t n = elements.size();
+    std::vector<uint32_t> tree(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) {
+        tree[i] += 1;
+        const size_t parent = i + (i & (0 - i));
+        if (parent <= n) tree[parent] += tree[i];
+    }
+    size_t topBit = 1;
+    while (topBit * 2 <= n) topBit *= 2;
     int key = 0;
-    while (!remaining.empty()) {
+    for (size_t remaining = n; remaining > 0; --remaining) {
         const int r = CrtRand();
-        const size_t j = static_cast<size_t>(r / 32768.0 * static_cast<double>(remaining.size()));
-        m_items.emplace_hint(m_items.end(), key++, elements[remaining[j]]);
-        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(j));
+        size_t j = static_cast<size_t>(r / 32768.0 * static_cast<double>(remaining));
+        size_t pos = 0; // the 1-based tree index before the (j+1)-th free position
+        for (size_t step = topBit; step; step /= 2) {
+            if (pos + step <= n && tree[pos + step] <= j) {
+                pos += step;
+                j -= tree[pos];
+            }
+        }
+        m_items.emplace_hint(m_items.end(), key++, elements[pos]);
+        for (size_t i = pos + 1; i <= n; i += i & (0 - i)) --tree[i];
     }
 }
 
@@ -416,17 +433,6 @@ void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* kee
 }
 
 bool AllContainedIn(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() * b.size() <= 256) {
-        for (double x : a)
-            if (std::find(b.begin(), b.end(), x) == b.end()) return false;
-        return true;
-    }
-    std::vector<double> sorted;
-    sorted.reserve(b.size());
-    for (double x : b)
-        if (x == x) sorted.push_back(x); // NaN equals nothing
-    std::sort(sorted.begin(), sorted.end());
-    for (double x : a)
-        if (!std::binary_search(sorted.begin(), sorted.end(), x)) return false;
-    return true;
+    const NumberLookup inB(b);
+    return std::all_of(a.begin(), a.end(), [&](double x) { return inB.Contains(x); });
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "language/CToken.h"
+#include "language/NumberLookup.h"
 #include "platform/COleDateTime.h"
 #include "platform/IntMath.h"
 #include "platform/OleDate.h"
@@ -73,13 +74,19 @@ CStringArray StringsOf(const CToken& t) {
     return s;
 }
 
-bool Contains(const std::vector<double>& v, double x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+// Membership of texts, case-sensitive; sorted views keep long lists fast.
+class TextLookup {
+public:
+    explicit TextLookup(const CStringArray& texts) {
+        m_sorted.reserve(static_cast<size_t>(texts.GetSize()));
+        for (const CString& s : texts) m_sorted.push_back(s.view());
+        std::sort(m_sorted.begin(), m_sorted.end());
+    }
+    bool Contains(const CString& x) const { return std::binary_search(m_sorted.begin(), m_sorted.end(), x.view()); }
 
-bool ContainsText(const CStringArray& v, const CString& x) {
-    for (const CString& s : v)
-        if (s == x) return true;
-    return false;
-}
+private:
+    std::vector<std::u16string_view> m_sorted; // views into the array given, which outlives us
+};
 
 bool IsArray(const CToken& t) { return t.m_arrayDepth > 0; }
 
@@ -119,9 +126,12 @@ void CToken::Add(const CToken& l, const CToken& r, CToken* result) {
     if (l.m_arrayDepth > 1 || r.m_arrayDepth > 1 || l.m_type != VT_Number || r.m_type != VT_Number)
         return SetNone(result);
     std::vector<double> numbers = NumbersOf(l);
-    std::vector<double> right = NumbersOf(r);
-    for (double x : right)
-        if (!Contains(numbers, x)) numbers.push_back(x);
+    NumberLookup present(numbers);
+    for (double x : NumbersOf(r)) {
+        if (present.Contains(x)) continue;
+        numbers.push_back(x);
+        present.Add(x);
+    }
     SetCompact(result, VT_Number, std::move(numbers));
 }
 
@@ -131,15 +141,16 @@ void CToken::Subtract(const CToken& l, const CToken& r, CToken* result) {
     if (IsArray(l) || IsArray(r)) {
         if (l.m_type == r.m_type && IsDateOrNumberArrayType(l.m_type)) {
             std::vector<double> numbers = NumbersOf(l);
-            const std::vector<double> removed = NumbersOf(r);
-            std::erase_if(numbers, [&](double x) { return Contains(removed, x); });
+            const NumberLookup removed(NumbersOf(r));
+            std::erase_if(numbers, [&](double x) { return removed.Contains(x); });
             return SetCompact(result, l.m_type, std::move(numbers));
         }
         if (l.m_type == VT_String && r.m_type == VT_String) {
-            const CStringArray strings = StringsOf(l), removed = StringsOf(r);
+            const CStringArray strings = StringsOf(l), removedTexts = StringsOf(r);
+            const TextLookup removed(removedTexts);
             CStringArray kept;
             for (const CString& s : strings)
-                if (!ContainsText(removed, s)) kept.Add(s);
+                if (!removed.Contains(s)) kept.Add(s);
             return result->SetStringArray(kept);
         }
         return SetNone(result);
@@ -190,8 +201,8 @@ void CToken::Intersect(const CToken& l, const CToken& r, CToken* result) {
         l.m_type != VT_Number || r.m_type != VT_Number)
         return SetNone(result);
     std::vector<double> numbers = NumbersOf(l);
-    const std::vector<double> right = NumbersOf(r);
-    std::erase_if(numbers, [&](double x) { return !Contains(right, x); });
+    const NumberLookup right(NumbersOf(r));
+    std::erase_if(numbers, [&](double x) { return !right.Contains(x); });
     SetCompact(result, VT_Number, std::move(numbers));
 }
 

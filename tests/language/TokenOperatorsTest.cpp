@@ -1,6 +1,7 @@
 // Tests of the CToken value operators, comparisons and array edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -337,6 +338,56 @@ TEST(TokenOperatorsTest, EditsAndUnionIntoTheirOwnOperand) {
     EXPECT_EQ(Describe(u), "N[3]");
     CToken::Add(u, u, &u);
     EXPECT_EQ(Describe(u), "N[3]");
+}
+
+TEST(TokenOperatorsTest, LargeSetsKeepTheSameRules) {
+    // Above a few dozen values the lookups hash; == still rules: NaN equals nothing, -0 equals 0.
+    const double nan = std::nan("");
+    std::vector<double> l{-0.0, nan}, r{0.0, nan, nan};
+    for (int i = 0; i < 100; ++i) l.push_back(i % 60 + 1), r.push_back(i + 50);
+    CToken result;
+    CToken::Add(*Nums(l), *Nums(r), &result);
+    std::vector<double> expected = l;
+    for (int i = 61; i < 150; ++i) expected.push_back(i);
+    ASSERT_EQ(result.m_numbers.size(), l.size() + 2 + 89); // both NaNs of r, then 61..149
+    EXPECT_TRUE(std::isnan(result.m_numbers[l.size()]) && std::isnan(result.m_numbers[l.size() + 1]));
+    for (size_t i = 0; i < 89; ++i) EXPECT_EQ(result.m_numbers[l.size() + 2 + i], 61.0 + static_cast<double>(i));
+
+    CToken::Subtract(*Nums(l), *Nums(r), &result);
+    ASSERT_EQ(result.m_numbers.size(), 1u + 49 + 40); // NaN, 1..49, 1..40; -0 went with 0
+    EXPECT_TRUE(std::isnan(result.m_numbers[0]));
+    CToken::Intersect(*Nums(l), *Nums(r), &result);
+    EXPECT_EQ(result.m_numbers.front(), 0.0); // -0 found as 0
+    for (double x : result.m_numbers) EXPECT_FALSE(std::isnan(x));
+    EXPECT_EQ(result.m_numbers.size(), 1u + 11); // -0, then 50..60
+
+    EXPECT_TRUE(CToken::Equals(*Nums(l), *Nums(l)) == false); // NaN makes no set equal to itself
+    l.erase(l.begin() + 1);
+    EXPECT_TRUE(CToken::Equals(*Nums(l), *GeneralNums(l)));
+
+    CStringArray many;
+    for (int i = 0; i < 100; ++i) many.Add(FormatNumber(i));
+    CToken all;
+    all.SetStringArray(many);
+    many.Add(u"x");
+    many.Add(u"X");
+    CToken texts;
+    texts.SetStringArray(many);
+    CToken::Subtract(texts, all, &result);
+    EXPECT_EQ(Describe(result), "S[x;X]");
+}
+
+TEST(TokenOperatorsTest, ShuffleOfManyIsAPermutation) {
+    std::vector<double> v;
+    for (int i = 0; i < 5000; ++i) v.push_back(i);
+    CToken t;
+    t.SetNumberArray(v);
+    t.Shuffle(42);
+    std::vector<double> out;
+    t.GetNumberVector(&out);
+    EXPECT_NE(out, v);
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out, v);
 }
 
 // Source text through the whole pipeline: the value's text, or "error" / "run error".
