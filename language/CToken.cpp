@@ -433,6 +433,6 @@ void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* kee
 }
 
 bool AllContainedIn(const std::vector<double>& a, const std::vector<double>& b) {
-    const NumberLookup inB(b);
+    const NumberLookup inB(b, a.size());
     return std::all_of(a.begin(), a.end(), [&](double x) { return inB.Contains(x); });
 }

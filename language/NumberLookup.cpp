@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-NumberLookup::NumberLookup(const std::vector<double>& values) {
-    if (values.size() <= kScanLimit) {
+NumberLookup::NumberLookup(const std::vector<double>& values, size_t queries) : m_queries(queries) {
+    if (values.size() <= kScanLimit || queries <= kFewQueries) {
         m_list = values;
         return;
     }
@@ -27,7 +27,7 @@ void NumberLookup::Add(double x) {
         return;
     }
     m_list.push_back(x);
-    if (m_list.size() <= kScanLimit) return;
+    if (m_list.size() <= kScanLimit || m_queries <= kFewQueries) return;
     m_hashed = true;
     m_set.insert(m_list.begin(), m_list.end());
     m_list = std::vector<double>();

@@ -126,8 +126,9 @@ void CToken::Add(const CToken& l, const CToken& r, CToken* result) {
     if (l.m_arrayDepth > 1 || r.m_arrayDepth > 1 || l.m_type != VT_Number || r.m_type != VT_Number)
         return SetNone(result);
     std::vector<double> numbers = NumbersOf(l);
-    NumberLookup present(numbers);
-    for (double x : NumbersOf(r)) {
+    const std::vector<double> right = NumbersOf(r);
+    NumberLookup present(numbers, right.size());
+    for (double x : right) {
         if (present.Contains(x)) continue;
         numbers.push_back(x);
         present.Add(x);
@@ -141,7 +142,7 @@ void CToken::Subtract(const CToken& l, const CToken& r, CToken* result) {
     if (IsArray(l) || IsArray(r)) {
         if (l.m_type == r.m_type && IsDateOrNumberArrayType(l.m_type)) {
             std::vector<double> numbers = NumbersOf(l);
-            const NumberLookup removed(NumbersOf(r));
+            const NumberLookup removed(NumbersOf(r), numbers.size());
             std::erase_if(numbers, [&](double x) { return removed.Contains(x); });
             return SetCompact(result, l.m_type, std::move(numbers));
         }
@@ -201,7 +202,7 @@ void CToken::Intersect(const CToken& l, const CToken& r, CToken* result) {
         l.m_type != VT_Number || r.m_type != VT_Number)
         return SetNone(result);
     std::vector<double> numbers = NumbersOf(l);
-    const NumberLookup right(NumbersOf(r));
+    const NumberLookup right(NumbersOf(r), numbers.size());
     std::erase_if(numbers, [&](double x) { return !right.Contains(x); });
     SetCompact(result, VT_Number, std::move(numbers));
 }
