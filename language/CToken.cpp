@@ -276,13 +276,25 @@ void FillValue(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*)
 void CopyInto(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*)) {
     if (src.m_arrayDepth == 0 && !clone) {
         const int type = src.m_type;
-        const double number = src.m_number;
-        CString text;
-        if (type == VT_String) text = src.m_text;
-        dst->Clear();
+        const double number = (type == VT_Number || type == VT_Date) ? src.m_number : 0.0;
+        if (dst->m_items.empty()) {
+            // src is dst itself or apart from it: copy straight, reusing dst's text buffer.
+            if (type == VT_String)
+                dst->m_text = src.m_text;
+            else
+                dst->m_text.Empty();
+            dst->m_numbers.clear();
+            dst->m_inVector = 0;
+            delete std::exchange(dst->m_object, nullptr);
+        } else {
+            CString text; // src may be one of the elements that Clear deletes
+            if (type == VT_String) text = src.m_text;
+            dst->Clear();
+            dst->m_text = std::move(text);
+        }
         dst->m_type = type;
-        if (type == VT_Number || type == VT_Date) dst->m_number = number;
-        dst->m_text = std::move(text);
+        dst->m_arrayDepth = 0;
+        dst->m_number = number;
         return;
     }
     CToken copy;

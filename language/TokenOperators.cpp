@@ -47,11 +47,16 @@ void SetNumber(CToken* result, int type, double v) {
     result->m_number = v;
 }
 
-void SetText(CToken* result, CString&& text) {
+// A String scalar whose text is already in place.
+void MarkText(CToken* result) {
     result->m_type = VT_String;
     result->m_arrayDepth = 0;
     result->m_inVector = 0;
+}
+
+void SetText(CToken* result, CString&& text) {
     result->m_text = std::move(text);
+    MarkText(result);
 }
 
 void SetCompact(CToken* result, int type, std::vector<double>&& numbers) {
@@ -88,6 +93,14 @@ private:
     std::vector<std::u16string_view> m_sorted; // views into the array given, which outlives us
 };
 
+// The text of a value as concatenation reads it (locale-neutral).
+void AppendValueText(std::u16string* out, const CToken& t) {
+    if (t.IsString())
+        *out += t.m_text.view();
+    else
+        *out += t.ToString(0).view();
+}
+
 bool IsArray(const CToken& t) { return t.m_arrayDepth > 0; }
 
 bool IsDateOrNumberArrayType(int type) { return type == VT_Number || type == VT_Date; }
@@ -111,9 +124,17 @@ void CToken::Add(const CToken& l, const CToken& r, CToken* result) {
     }
     if (l.m_type == VT_None || r.m_type == VT_None) return SetNone(result);
     if (l.IsString() || r.IsString()) {
-        CString text = l.ToString(0);
-        text += r.ToString(0);
-        return SetText(result, std::move(text));
+        if (result == &l || result == &r || !result->m_items.empty()) {
+            CString text = l.ToString(0);
+            text += r.ToString(0);
+            return SetText(result, std::move(text));
+        }
+        // Apart from both operands: build in the result's own buffer.
+        std::u16string& out = result->m_text.str();
+        out.clear();
+        AppendValueText(&out, l);
+        AppendValueText(&out, r);
+        return MarkText(result);
     }
     if (!IsArray(l) && !IsArray(r)) {
         const double a = l.m_number, b = r.m_number;

@@ -451,6 +451,20 @@ TEST(CTokenTest, CopyValue) {
         nested.m_arrayDepth = 2;
         nested.CopyValue(*inner);
         EXPECT_EQ(U8(nested.ToString(0)), "1;2");
+        CToken scalar;
+        scalar.SetString(u"keep");
+        scalar.CopyValue(scalar);
+        EXPECT_EQ(U8(scalar.ToString(0)), "keep");
+        scalar.m_type = VT_Question;
+        scalar.CopyValue(scalar); // a question's text is not a copied value
+        EXPECT_TRUE(scalar.m_text.IsEmpty());
+        CToken holder;
+        holder.SetStringArrayFromList(u"x|yy");
+        holder.m_object = new CountedObject(8);
+        holder.CopyValue(*holder.GetItem(1)); // an element of the token itself, scalar
+        EXPECT_EQ(U8(holder.ToString(0)), "yy");
+        EXPECT_TRUE(holder.m_items.empty());
+        EXPECT_EQ(holder.m_object, nullptr);
         cloned.CopyValueWith(*cloned.GetItem(0), CloneCounted);
         EXPECT_EQ(CountedObject::s_live, 3);
         ASSERT_NE(cloned.m_object, nullptr);

@@ -333,6 +333,10 @@ TEST(TokenOperatorsTest, EditsAndUnionIntoTheirOwnOperand) {
     text.SetString(u"x");
     CToken::Add(text, text, &text);
     EXPECT_EQ(Describe(text), "S xx");
+    CToken apart;
+    apart.SetStringArrayFromList(u"p|q");
+    CToken::Add(*Str(u"a"), *Nums({1, 2}), &apart); // a result holding elements of its own
+    EXPECT_EQ(Describe(apart), "S a1;2");
     CToken u;
     CToken::Add(u, *Nums({3}), &u); // Unknown adopts the other value
     EXPECT_EQ(Describe(u), "N[3]");
