@@ -148,10 +148,11 @@ bool ParseDouble(std::u16string_view text, double* value) {
 
 bool ParseDouble(const CString& text, double* value) { return ParseDouble(text.view(), value); }
 
+bool ParseDouble(const char16_t* text, double* value) { return text && ParseDouble(std::u16string_view(text), value); }
+
 double ParseDoubleOrZero(const char16_t* text) {
     double v = 0.0;
-    if (!text || !ParseDouble(std::u16string_view(text), &v)) return 0.0;
-    return v;
+    return ParseDouble(text, &v) ? v : 0.0;
 }
 
 void SplitToDWordArray(const CString& text, CDWordArray* out) {

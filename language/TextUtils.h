@@ -21,6 +21,7 @@ int ParseIntOrZero(const char16_t* text);
 // whatever the process locale; the value means nothing on failure.
 bool ParseDouble(const CString& text, double* value);
 bool ParseDouble(std::u16string_view text, double* value);
+bool ParseDouble(const char16_t* text, double* value);
 double ParseDoubleOrZero(const char16_t* text);
 
 // Items are the runs between separators; an item that does not parse is skipped.

@@ -70,7 +70,11 @@ void CheckDoubleCases() {
             EXPECT_EQ(v, c.value) << U8(c.text);
         }
         EXPECT_EQ(ParseDoubleOrZero(c.text), c.ok ? c.value : 0.0) << U8(c.text);
+        EXPECT_EQ(ParseDouble(c.text, &v), c.ok) << U8(c.text);
     }
+    double v = 0;
+    EXPECT_FALSE(ParseDouble(static_cast<const char16_t*>(nullptr), &v));
+    EXPECT_EQ(ParseDoubleOrZero(nullptr), 0.0);
 }
 
 TEST(ParseDoubleTest, Table) { CheckDoubleCases(); }
