@@ -105,7 +105,7 @@ bool ParseDouble(std::u16string_view text, double* value) {
     if (!OnlyBlanksFrom(s, end)) return false;
 
     // The number is pure ASCII: narrow it for a correctly rounded conversion.
-    char small[64];
+    char small[64] = {};
     std::string large;
     const size_t n = end - mantissa;
     char* buf = small;
