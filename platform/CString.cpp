@@ -241,14 +241,15 @@ CString& CString::TrimRight(char16_t ch) {
 }
 
 CString CString::FromUtf8(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // Never more units than bytes: filled through an index, cut to size at the end.
+    std::u16string out(bytes.size(), u'\0');
+    size_t w = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t n = bytes.size(), i = 0;
     while (i < n) {
         unsigned c = p[i];
         if (c < 0x80) {
-            out += char16_t(c);
+            out[w++] = char16_t(c);
             ++i;
             continue;
         }
@@ -266,7 +267,7 @@ CString CString::FromUtf8(std::string_view bytes) {
             extra = 3; cp = c & 0x07;
             if (c == 0xF0) lo = 0x90;
             if (c == 0xF4) hi = 0x8F;
-        } else { out += char16_t(0xFFFD); ++i; continue; }
+        } else { out[w++] = char16_t(0xFFFD); ++i; continue; }
         size_t j = i + 1;
         int k = 0;
         for (; k < extra && j < n; ++k, ++j) {
@@ -279,49 +280,59 @@ CString CString::FromUtf8(std::string_view bytes) {
         if (k < extra) {
             // A broken sequence becomes one replacement character for its valid
             // prefix; the byte that broke it starts afresh.
-            out += char16_t(0xFFFD);
+            out[w++] = char16_t(0xFFFD);
             i = j;
             continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out += char16_t(0xD800 + (cp >> 10));
-            out += char16_t(0xDC00 + (cp & 0x3FF));
+            out[w++] = char16_t(0xD800 + (cp >> 10));
+            out[w++] = char16_t(0xDC00 + (cp & 0x3FF));
         } else {
-            out += char16_t(cp);
+            out[w++] = char16_t(cp);
         }
         i = j;
     }
+    out.resize(w);
     return CString(std::move(out));
 }
 
+// Sized first, then filled: long documents go through here.
 std::string CString::ToUtf8() const {
-    std::string out;
-    out.reserve(m_s.size());
-    for (size_t i = 0; i < m_s.size(); ++i) {
-        uint32_t cp = m_s[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < m_s.size() && m_s[i + 1] >= 0xDC00 && m_s[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (m_s[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD; // lone surrogate
-        }
+    const char16_t* const begin = m_s.data();
+    const char16_t* const end = begin + m_s.size();
+    size_t bytes = 0;
+    for (const char16_t* p = begin; p < end; ++p) {
+        // A bound: a surrogate pair counts 6 for its 4. Branch-free, so it vectorises.
+        bytes += 1 + size_t(*p >= 0x80) + size_t(*p >= 0x800);
+    }
+    std::string out(bytes, '\0');
+    char* o = out.data();
+    for (const char16_t* p = begin; p < end;) {
+        uint32_t cp = *p++;
         if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
+            *o++ = char(cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            if (cp <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) cp = 0x10000 + ((cp - 0xD800) << 10) + (*p++ - 0xDC00);
+            else cp = 0xFFFD; // lone surrogate
+        }
+        if (cp < 0x800) {
+            *o++ = char(0xC0 | (cp >> 6));
+            *o++ = char(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
+            *o++ = char(0xE0 | (cp >> 12));
+            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = char(0x80 | (cp & 0x3F));
         } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
+            *o++ = char(0xF0 | (cp >> 18));
+            *o++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = char(0x80 | (cp & 0x3F));
         }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

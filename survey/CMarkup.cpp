@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,10 +17,9 @@ constexpr int32_t kNone = -1;
 // Offsets are 32-bit; a larger document is refused rather than cut.
 constexpr size_t kMaxDocument = 0xFFFFFF00u;
 
-// No escapes, no end-of-line or attribute normalisation; white-space text, CDATA,
-// comments and PIs become nodes so that the nodes of an element cover its content.
-constexpr unsigned kParseOptions =
-    pugi::parse_ws_pcdata | pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+// No escapes, no end-of-line or attribute normalisation. CDATA, comments and PIs become
+// nodes, so only white space can lie between the nodes of an element's content.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
 
 struct Element {
     uint32_t start;        // '<' of the start tag
@@ -46,11 +46,9 @@ bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'
 bool HasOnlyXmlUnits(std::u16string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         char16_t c = s[i];
-        if (c == 0) return false;
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c >= 0xDC00 || i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) return false;
-            ++i;
-        }
+        if (c != 0 && (c & 0xF800) != 0xD800) continue;
+        if (c == 0 || c >= 0xDC00 || i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) return false;
+        ++i;
     }
     return true;
 }
@@ -140,7 +138,7 @@ struct CMarkup::Core {
 
     bool Build();
     bool OpenElement(const pugi::xml_node& node, const char* base, int32_t under);
-    bool CloseElement(int32_t e, uint32_t contentEnd);
+    bool CloseElement(int32_t e, uint32_t lastEnd);
     bool NodeEnd(const pugi::xml_node& node, const char* base, int32_t under, uint32_t* end) const;
 
     CString Text(uint32_t from, uint32_t to, bool decode) const {
@@ -161,6 +159,10 @@ bool CMarkup::Core::Build() {
     pugi::xml_document xml;
     if (!xml.load_buffer_inplace(buffer.data(), buffer.size(), kParseOptions, pugi::encoding_utf8)) return false;
     const char* base = buffer.data();
+    // Bounds, not counts: every element needs a '<' and every attribute a '='. Reserving
+    // spares the regrowth of long trees; untouched capacity costs nothing.
+    elems.reserve(static_cast<size_t>(std::count(doc.begin(), doc.end(), '<')));
+    attribs.reserve(static_cast<size_t>(std::count(doc.begin(), doc.end(), '=')));
 
     // Pre-order without recursion: nesting depth is the input's to choose.
     int32_t under = kNone;
@@ -180,8 +182,8 @@ bool CMarkup::Core::Build() {
         }
         while (!node.next_sibling()) {
             if (under == kNone) return firstTop != kNone;
-            uint32_t contentEnd;
-            if (!NodeEnd(node, base, under, &contentEnd) || !CloseElement(under, contentEnd)) return false;
+            uint32_t lastEnd;
+            if (!NodeEnd(node, base, under, &lastEnd) || !CloseElement(under, lastEnd)) return false;
             node = node.parent();
             under = elems[under].parent;
         }
@@ -190,24 +192,34 @@ bool CMarkup::Core::Build() {
     return firstTop != kNone;
 }
 
+// Names and values are measured on the source, where pugixml cut them with a NUL.
 bool CMarkup::Core::OpenElement(const pugi::xml_node& node, const char* base, int32_t under) {
+    auto nameEnd = [&](uint32_t i) {
+        while (i < doc.size() && !IsXmlSpace(doc[i]) && doc[i] != '=' && doc[i] != '/' && doc[i] != '>') ++i;
+        return i;
+    };
     Element el{};
     el.start = static_cast<uint32_t>(node.name() - base) - 1;
-    el.nameLength = static_cast<uint32_t>(std::strlen(node.name()));
+    uint32_t tagEnd = nameEnd(el.start + 1);
+    el.nameLength = tagEnd - el.start - 1;
+    if (doc[el.start] != '<' || base[tagEnd] != '\0') return false;
     el.firstAttrib = static_cast<uint32_t>(attribs.size());
     el.parent = under;
     el.firstChild = el.lastChild = el.next = kNone;
-    uint32_t tagEnd = el.start + 1 + el.nameLength;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         Attrib at;
         at.name = static_cast<uint32_t>(a.name() - base);
-        at.nameLength = static_cast<uint32_t>(std::strlen(a.name()));
         at.value = static_cast<uint32_t>(a.value() - base);
-        at.valueLength = static_cast<uint32_t>(std::strlen(a.value()));
-        if (at.value < tagEnd || at.value + at.valueLength >= doc.size()) return false;
-        const char quote = doc[at.value + at.valueLength];
-        if ((quote != '"' && quote != '\'') || doc[at.value - 1] != quote) return false;
-        tagEnd = at.value + at.valueLength + 1; // past the closing quote
+        if (at.name < tagEnd || at.value <= at.name || at.value >= doc.size()) return false;
+        at.nameLength = nameEnd(at.name) - at.name;
+        const char quote = doc[at.value - 1];
+        uint32_t close = at.value;
+        while (close < doc.size() && doc[close] != quote) ++close;
+        if ((quote != '"' && quote != '\'') || close >= doc.size() || base[close] != '\0' ||
+            base[at.name + at.nameLength] != '\0')
+            return false;
+        at.valueLength = close - at.value;
+        tagEnd = close + 1;
         attribs.push_back(at);
         ++el.attribCount;
     }
@@ -220,17 +232,17 @@ bool CMarkup::Core::OpenElement(const pugi::xml_node& node, const char* base, in
     } else {
         return false;
     }
-    if (doc[el.start] != '<') return false;
     elems.push_back(el);
     Link(static_cast<int32_t>(elems.size()) - 1, under);
     return true;
 }
 
-// The end tag follows the last node of the content directly.
-bool CMarkup::Core::CloseElement(int32_t e, uint32_t contentEnd) {
+// The end tag follows the last node of the content, or white space after it.
+bool CMarkup::Core::CloseElement(int32_t e, uint32_t lastEnd) {
     Element& el = elems[e];
     std::string_view src = doc;
-    if (contentEnd < el.contentStart || src.substr(contentEnd, 2) != "</" ||
+    const uint32_t contentEnd = SkipSpace(lastEnd);
+    if (lastEnd < el.contentStart || src.substr(contentEnd, 2) != "</" ||
         src.substr(contentEnd + 2, el.nameLength) != Name(el))
         return false;
     uint32_t i = SkipSpace(contentEnd + 2 + el.nameLength);
@@ -312,7 +324,10 @@ bool CMarkup::SetDoc(const CString& text) {
     Core& c = *m_core;
     c.ClearTree();
     c.doc = text.ToUtf8();
-    if (!HasOnlyXmlUnits(text.view()) || c.doc.size() > kMaxDocument || !c.Build()) {
+    // A lone surrogate comes out as U+FFFD: only then is the UTF-16 text looked at again.
+    const bool refused = c.doc.find('\0') != std::string::npos ||
+                         (c.doc.find("\xEF\xBF\xBD") != std::string::npos && !HasOnlyXmlUnits(text.view()));
+    if (refused || c.doc.size() > kMaxDocument || !c.Build()) {
         c.ClearTree();
         return false;
     }
