@@ -1,20 +1,226 @@
 // Built-in functions (slot 19): the dispatch by id, writing each result into the
-// function token itself.
+// function token itself. Wrong run-time types give None, never an error.
 #include <cmath>
+#include <cstdint>
 
-#include "language/CTazmoLanguage.h"
+#include "language/DateParser.h"
+#include "language/KeywordHandlers.h"
+#include "language/RandomSelection.h"
+#include "language/TextUtils.h"
+#include "platform/Format.h"
 #include "platform/IntMath.h"
+#include "platform/Locale.h"
+#include "platform/OleDate.h"
 
 namespace {
+
+enum FunctionId {
+    kSize = 0,
+    kNot = 2,
+    kInt = 5,
+    kWeekDay = 7,
+    kWeekDayAsString = 15,
+    kMonthAsString = 16,
+    kCvNrNi = 19,
+    kLen = 21,
+    kGetParameter = 24,
+    kVal = 25,
+    kOn = 26,
+    kMid = 28,
+    kInStr = 31,
+    kUCase = 33,
+    kLCase = 34,
+    kRange = 35,
+    kCDate = 37,
+    kKhi2 = 50,
+    kNormal = 51,
+    kNormalInv = 52,
+    kStudent = 53,
+    kFindIndexIn = 57,
+    kAbs = 201,
+    kPow = 202,
+    kReplace = 203,
+    kIsDate = 204,
+    kIsEmail = 205,
+    kIsUKPostcode = 206,
+    kFormat = 207,
+    kMoy = 208,
+    kSomme = 209,
+    kMin = 210,
+    kMax = 211,
+    kIndexOfMin = 212,
+    kIndexOfMax = 213,
+    kShuffle = 214,
+    kSelectRandom = 215,
+    kMonth = 401,
+    kYear = 402,
+    kDay = 403,
+    kHour = 404,
+    kMinute = 405,
+    kSecond = 406,
+};
+
+// Spans beyond this would exhaust memory before they could be used.
+constexpr int64_t kMaxRangeItems = 10000000;
 
 int IdOf(const CToken* t) { return static_cast<int16_t>(DoubleToInt32(t->m_value)); }
 
 bool IsNumberScalar(const CToken* t) { return t && t->IsNumber(); }
 bool IsStringScalar(const CToken* t) { return t && t->IsString(); }
+bool IsDateScalar(const CToken* t) { return t && t->m_arrayDepth == 0 && t->m_type == VT_Date; }
+bool IsScalar(const CToken* t) { return t && t->m_arrayDepth == 0; }
+
+// The text and number of an argument as the functions read them; an absent one is empty.
+const CString& TextOf(const CToken* t) {
+    static const CString empty;
+    return t ? t->m_text : empty;
+}
+double NumberOf(const CToken* t) { return t ? t->m_number : 0.0; }
 
 void SetText(CToken* token, const CString& text) {
     token->Clear();
     token->SetString(text);
+}
+
+void SetDate(CToken* token, double date) {
+    CTazmoLanguage::SetNumber(token, date);
+    token->m_type = VT_Date;
+}
+
+// Calendar fields of a Date scalar; false when the date cannot be converted.
+bool DateFields(const CToken* date, SYSTEMTIME* fields) { return VariantTimeToSystemTime(date->m_number, fields); }
+
+double DatePartOf(int id, const CToken* date) {
+    SYSTEMTIME st;
+    if (!DateFields(date, &st)) return -1;
+    switch (id) {
+    case kWeekDay: return st.wDayOfWeek + 1;
+    case kMonth: return st.wMonth;
+    case kYear: return st.wYear;
+    case kDay: return st.wDay;
+    case kHour: return st.wHour;
+    case kMinute: return st.wMinute;
+    default: return st.wSecond;
+    }
+}
+
+// The full English name; a date that cannot be converted has none.
+CString DateNameOf(int id, const CToken* date) {
+    SYSTEMTIME st;
+    if (!DateFields(date, &st)) return CString();
+    const char16_t* name =
+        id == kWeekDayAsString ? EnglishWeekdayName(st.wDayOfWeek, false) : EnglishMonthName(st.wMonth - 1, false);
+    return name ? CString(name) : CString();
+}
+
+double GetParameter(const CToken* text, const CToken* position, const CToken* separator) {
+    char16_t split = u',';
+    if (separator && !separator->m_text.IsEmpty()) split = separator->m_text[0];
+    const int n = IsScalar(position) ? DoubleToInt32(position->m_number) : 0;
+    std::vector<int> values;
+    SplitToIntVector(TextOf(text), split, &values);
+    return n >= 1 && static_cast<size_t>(n) <= values.size() ? values[static_cast<size_t>(n) - 1] : 0;
+}
+
+double Val(const CToken* value) {
+    if (!value) return 0;
+    CString text = value->ToString(0);
+    text.Replace(u',', u'.');
+    return ParseDoubleOrZero(text.GetString());
+}
+
+CString Mid(const CToken* text, const CToken* start, const CToken* length) {
+    const int count = IsScalar(length) ? DoubleToInt32(length->m_number) : 0;
+    int from = IsScalar(start) ? DoubleToInt32(start->m_number) : 0;
+    const CString& source = TextOf(text);
+    if (count <= 0) return CString();
+    if (from < 1) from = 1;
+    if (from > source.GetLength()) return CString();
+    return source.Mid(from - 1, count);
+}
+
+double InStr(const CToken* searched, const CToken* in) {
+    CString what = TextOf(searched);
+    CString where = TextOf(in);
+    what.MakeUpper();
+    where.MakeUpper();
+    return where.Find(what) + 1; // -1 when absent gives 0
+}
+
+void Range(CToken* token, const CToken* a1, const CToken* a2) {
+    std::vector<double> numbers;
+    if (IsNumberScalar(a1) && IsNumberScalar(a2)) {
+        const int64_t from = DoubleToInt32(a1->m_number);
+        const int64_t to = DoubleToInt32(a2->m_number);
+        if (from <= to && to - from + 1 <= kMaxRangeItems) {
+            numbers.reserve(static_cast<size_t>(to - from + 1));
+            for (int64_t v = from; v <= to; ++v) numbers.push_back(static_cast<double>(v));
+        }
+    }
+    token->Clear();
+    token->SetNumberArray(numbers);
+}
+
+void CDate(CToken* token, const CToken* text) {
+    double date = 0;
+    if (VarDateFromStr(TextOf(text), LOCALE_USER_DEFAULT, VAR_DATEVALUEONLY, &date)) SetDate(token, date);
+    else CTazmoLanguage::SetNumber(token, NR);
+}
+
+double FindIndexIn(const CToken* array, const CToken* x) {
+    if (!array || !IsNumberScalar(x)) return 0;
+    const int key = DoubleToInt32(x->m_number + 0.5);
+    std::vector<double> scanned;
+    const bool compact = array->m_arrayDepth == 1 && array->m_inVector;
+    if (!compact) array->GetNumberVector(&scanned);
+    const std::vector<double>& numbers = compact ? array->m_numbers : scanned;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (DoubleToInt32(numbers[i] + 0.5) == key) return static_cast<double>(i + 1);
+    return 0;
+}
+
+CString Replace(const CToken* text, const CToken* search, const CToken* replacement) {
+    CString result = TextOf(text);
+    result.Replace(TextOf(search), TextOf(replacement)); // an empty search changes nothing
+    return result;
+}
+
+// The legacy formatter caps the precision at 512 and reads a negative one as none given.
+CString FormatFixed(const CToken* value, const CToken* precision) {
+    const int digits = precision && precision->m_arrayDepth == 0 ? DoubleToInt32(precision->m_number) : 0;
+    return FormatText(u"%.*lf", digits, NumberOf(value));
+}
+
+double SumOfAnswered(const CToken* array, bool mean) {
+    std::vector<double> numbers;
+    if (array) array->FlattenNumbers(&numbers);
+    double sum = 0.0;
+    int counted = 0;
+    for (double x : numbers) {
+        if (x == NR) continue;
+        sum += x;
+        ++counted;
+    }
+    if (!mean) return sum;
+    return counted ? sum / counted : 0.0;
+}
+
+double IndexOfExtreme(const CToken* array, const CToken* order, bool ofMax) {
+    std::vector<double> all;
+    if (array) array->GetNumberVector(&all);
+    std::vector<double> values;
+    std::vector<int> positions;
+    values.reserve(all.size());
+    positions.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == NR) continue;
+        values.push_back(all[i]);
+        positions.push_back(static_cast<int>(i + 1));
+    }
+    int n = IsNumberScalar(order) ? DoubleToInt32(order->m_number) : 1;
+    if (n < 1 || static_cast<size_t>(n) > values.size()) return 0;
+    SortWithIndices(values, positions);
+    return positions[ofMax ? values.size() - static_cast<size_t>(n) : static_cast<size_t>(n) - 1];
 }
 
 } // namespace
@@ -22,85 +228,110 @@ void SetText(CToken* token, const CString& text) {
 bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
     CToken* a1 = GetOperand(code, token, 0);
     CToken* a2 = GetOperand(code, token, 1);
+    CToken* a3 = GetOperand(code, token, 2);
     const int argumentCount = token->m_operands.GetSize();
-    switch (IdOf(token)) {
-    case 0: // Size
+    const int id = IdOf(token);
+    switch (id) {
+    case kSize:
         SetNumber(token, a1 && a1->m_arrayDepth > 0 ? a1->GetCount() : 0);
         return true;
-    case 2: // Not
+    case kNot:
         if (IsNumberScalar(a1)) SetNumber(token, a1->m_number == 0.0 ? 1.0 : 0.0);
         else SetNone(token);
         return true;
-    case 5: // Int
+    case kInt:
         if (IsNumberScalar(a1)) SetNumber(token, DoubleToInt32(a1->m_number));
         else SetNone(token);
         return true;
-    case 19: { // CvNrNi
-        if (!IsNumberScalar(a1)) {
-            SetNone(token);
-        } else if (a1->m_number != NR && a1->m_number != NotAsked) {
-            SetNumber(token, a1->m_number);
-        } else if (argumentCount < 2) {
-            SetNumber(token, 0.0);
-        } else if (IsNumberScalar(a2)) {
-            SetNumber(token, a2->m_number);
-        } else {
-            SetNone(token);
-        }
+    case kWeekDay:
+    case kMonth:
+    case kYear:
+    case kDay:
+    case kHour:
+    case kMinute:
+    case kSecond:
+        if (IsDateScalar(a1)) SetNumber(token, DatePartOf(id, a1));
+        else SetNone(token);
         return true;
-    }
-    case 21: // Len
+    case kWeekDayAsString:
+    case kMonthAsString:
+        if (IsDateScalar(a1)) SetText(token, DateNameOf(id, a1));
+        else SetNone(token);
+        return true;
+    case kCvNrNi:
+        if (!IsNumberScalar(a1)) SetNone(token);
+        else if (a1->m_number != NR && a1->m_number != NotAsked) SetNumber(token, a1->m_number);
+        else if (argumentCount < 2) SetNumber(token, 0.0);
+        else if (IsNumberScalar(a2)) SetNumber(token, a2->m_number);
+        else SetNone(token);
+        return true;
+    case kLen:
         if (IsStringScalar(a1)) SetNumber(token, a1->m_text.GetLength());
         else SetNone(token);
         return true;
-    case 26: { // On: the chosen argument, else the last
-        if (!a1) {
-            SetNone(token);
-            return true;
-        }
+    case kGetParameter:
+        SetNumber(token, GetParameter(a1, a2, a3));
+        return true;
+    case kVal:
+        SetNumber(token, Val(a1));
+        return true;
+    case kOn: { // the chosen argument, else the last
         const int choices = argumentCount - 1;
-        const int v = DoubleToInt32(a1->m_number);
-        CToken* chosen = GetOperand(code, token, (v >= 1 && v <= choices) ? v : argumentCount - 1);
+        const int v = DoubleToInt32(NumberOf(a1));
+        CToken* chosen = GetOperand(code, token, v >= 1 && v <= choices ? v : argumentCount - 1);
         if (chosen && chosen != token) AssignValue(token, chosen);
         else SetNone(token);
         return true;
     }
-    case 33: // UCase
-    case 34: { // LCase
-        if (!IsStringScalar(a1)) {
-            SetNone(token);
-            return true;
-        }
-        CString text = a1->m_text;
-        if (IdOf(token) == 33) text.MakeUpper();
+    case kMid:
+        SetText(token, Mid(a1, a2, a3));
+        return true;
+    case kInStr:
+        SetNumber(token, InStr(a1, a2));
+        return true;
+    case kUCase:
+    case kLCase: {
+        CString text = TextOf(a1);
+        if (id == kUCase) text.MakeUpper();
         else text.MakeLower();
         SetText(token, text);
         return true;
     }
-    case 201: // Abs
+    case kRange:
+        Range(token, a1, a2);
+        return true;
+    case kCDate:
+        CDate(token, a1);
+        return true;
+    case kFindIndexIn:
+        SetNumber(token, FindIndexIn(a1, a2));
+        return true;
+    case kAbs:
         if (IsNumberScalar(a1)) SetNumber(token, a1->m_number == NR ? NR : std::fabs(a1->m_number));
         else SetNone(token);
         return true;
-    case 202: // Pow
+    case kPow:
         SetNumber(token, IsNumberScalar(a1) && IsNumberScalar(a2) ? std::pow(a1->m_number, a2->m_number) : NR);
         return true;
-    case 208: // Moy, Avg
-    case 209: { // Somme, Sum
-        std::vector<double> numbers;
-        if (a1) a1->FlattenNumbers(&numbers);
-        double sum = 0.0;
-        int counted = 0;
-        for (double x : numbers) {
-            if (x == NR) continue;
-            sum += x;
-            ++counted;
-        }
-        SetNumber(token, IdOf(token) == 209 ? sum : (counted ? sum / counted : 0.0));
+    case kReplace:
+        SetText(token, Replace(a1, a2, a3));
+        return true;
+    case kIsDate: {
+        double date = 0;
+        if (IsStringScalar(a1)) SetNumber(token, VarDateFromStr(a1->m_text, LOCALE_USER_DEFAULT, 0, &date) ? 1 : 0);
+        else SetNone(token);
         return true;
     }
-    case 210: // Min
-    case 211: { // Max
-        const bool isMin = IdOf(token) == 210;
+    case kFormat:
+        SetText(token, FormatFixed(a1, a2));
+        return true;
+    case kMoy:
+    case kSomme:
+        SetNumber(token, SumOfAnswered(a1, id == kMoy));
+        return true;
+    case kMin:
+    case kMax: {
+        const bool isMin = id == kMin;
         const double start = isMin ? 1e77 : -1e77;
         double best = start;
         for (int k = 0; k < argumentCount; ++k) {
@@ -112,10 +343,27 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
         SetNumber(token, best == start ? NR : best);
         return true;
     }
-    // Pending: built with the remaining built-ins; a None value until then.
-    case 7: case 15: case 16: case 24: case 25: case 28: case 31: case 35: case 37: case 50: case 51:
-    case 52: case 53: case 57: case 203: case 204: case 205: case 206: case 207: case 212: case 213:
-    case 214: case 215: case 401: case 402: case 403: case 404: case 405: case 406:
+    case kIndexOfMin:
+    case kIndexOfMax:
+        SetNumber(token, IndexOfExtreme(a1, a2, id == kIndexOfMax));
+        return true;
+    case kShuffle: {
+        if (!a1) {
+            SetNone(token);
+            return true;
+        }
+        AssignValue(token, a1);
+        const int seed = GetRandomSeed();
+        const int offset = GetRandomSeedOffset();
+        token->Shuffle(AbsWrap(AddWrap(seed, offset)));
+        return true;
+    }
+    case kSelectRandom:
+        if (a1 && IsNumberScalar(a2)) SelectRandomCopy(this, token, a1, DoubleToInt32(a2->m_number));
+        else SetNone(token);
+        return true;
+    // Pending: built with the distributions and the text tests.
+    case kKhi2: case kNormal: case kNormalInv: case kStudent: case kIsEmail: case kIsUKPostcode:
         SetNone(token);
         return true;
     default:
