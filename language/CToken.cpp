@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "language/NumberLookup.h"
+#include "language/PositionPool.h"
 #include "language/TextUtils.h"
 #include "platform/CrtRand.h"
 #include "platform/IntMath.h"
@@ -383,31 +384,9 @@ void CToken::Shuffle(int seed) {
     for (int i = 0; i < warmUp; ++i) CrtRand();
 
     // Positions into elements stand for the keys: both are in ascending key order.
-    // The j-th remaining position is found in a Fenwick tree of the positions still
-    // free, so large arrays shuffle in n log n.
-    const size_t n = elements.size();
-    std::vector<uint32_t> tree(n + 1, 0);
-    for (size_t i = 1; i <= n; ++i) {
-        tree[i] += 1;
-        const size_t parent = i + (i & (0 - i));
-        if (parent <= n) tree[parent] += tree[i];
-    }
-    size_t topBit = 1;
-    while (topBit * 2 <= n) topBit *= 2;
-    int key = 0;
-    for (size_t remaining = n; remaining > 0; --remaining) {
-        const int r = CrtRand();
-        size_t j = static_cast<size_t>(r / 32768.0 * static_cast<double>(remaining));
-        size_t pos = 0; // the 1-based tree index before the (j+1)-th free position
-        for (size_t step = topBit; step; step /= 2) {
-            if (pos + step <= n && tree[pos + step] <= j) {
-                pos += step;
-                j -= tree[pos];
-            }
-        }
-        m_items.emplace_hint(m_items.end(), key++, elements[pos]);
-        for (size_t i = pos + 1; i <= n; i += i & (0 - i)) --tree[i];
-    }
+    PositionPool pool(elements.size());
+    for (size_t key = 0; key < elements.size(); ++key)
+        m_items.emplace_hint(m_items.end(), static_cast<int>(key), elements[pool.TakeRandom()]);
 }
 
 namespace {

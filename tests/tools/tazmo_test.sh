@@ -35,6 +35,17 @@ expect 0 '2.5' -e '5 / 2'
 expect 0 '2,5' --lcid 0x40C -e '5 / 2'
 expect 0 '2,5' --lcid 1036 -e '5 / 2'
 expect 0 '1' --seed 42 -e '1'
+# --seed fixes the clock, so two runs draw the same Shuffle and SelectRandom orders.
+for script in 'Shuffle(Range(1, 12))' 'SelectRandom(Range(1, 12), 5)'; do
+    first=$("$tazmo" --seed 1234 -e "$script")
+    expect 0 "$first" --seed 1234 -e "$script"
+    if [ "$first" = "$("$tazmo" -e 'Range(1, 12)')" ]; then # a real draw, not the first order
+        failed=$((failed + 1))
+        printf 'FAIL: tazmo --seed 1234 -e %q kept the first order\n' "$script"
+    fi
+done
+expect 0 '12' --seed 1234 -e 'Size(Shuffle(Range(1, 12)))'
+expect 0 '5' --seed 1234 -e 'Size(SelectRandom(Range(1, 12), 5))'
 
 # Refused scripts: the error triple.
 expect 1 'error 1 1 5' -e '1.2.3'
