@@ -395,6 +395,12 @@ TEST(CallChecksPipelineTest, RefusedCallsAndMembers) {
         {u"\"a\".ToUpperCase(1)", 132, 5, 11},
         {u"Len(\"a\", \"b\")", 104, 4, 1},
         {u"Len()", 109, 1, 3},
+        // Separators and dots never become arguments or receivers.
+        {u"Size(1, ())", 124, 7, 1},
+        {u"DIM x = 1\nLen(x.)", 124, 16, 1},
+        {u"Min(1, ())", 124, 6, 1},
+        {u"On(1,)", 124, 5, 1},
+        {u"1 + Min 3", 124, 5, 3},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(CString(c.script).ToUtf8());
