@@ -158,6 +158,9 @@ public:
     // Scalar results written into a token in place.
     static void SetNone(CToken* token);
     static void SetNumber(CToken* token, double number);
+    // A mutating method's result into the variable its receiver was read from,
+    // only when the result has the variable's type and depth.
+    void StoreMethodResult(CToken* method, CodeVector& code);
 
     // Tokens one Execute may run before it gives up with false (0: no bound);
     // for hosts that run untrusted scripts under a deadline.

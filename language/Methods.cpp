@@ -2,18 +2,74 @@
 // receiver is the first operand and the result is written into the method token.
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <functional>
+#include <string_view>
 
 #include "language/CTazmoLanguage.h"
+#include "language/DateParser.h"
+#include "language/PictureFormat.h"
+#include "language/RegexMatch.h"
+#include "language/TextTests.h"
+#include "language/TextUtils.h"
 #include "platform/IntMath.h"
+#include "platform/OleDate.h"
 
 namespace {
+
+enum ScalarMethodId {
+    kToString = 0,
+    kTypeOf = 1,
+    kToInt = 6,
+    kRound = 7,
+    kCeil = 8,
+    kFloor = 9,
+    kToSeconds = 10,
+    kToMinutes = 11,
+    kToHours = 12,
+    kToDays = 13,
+    kToUpperCase = 14,
+    kToLowerCase = 15,
+    kIndexOf = 16,
+    kSubString = 17,
+    kLeft = 18,
+    kRight = 19,
+    kSplit = 20,
+    kTrim = 21,
+    kIsMatch = 22,
+    kToNumber = 23,
+    kIsNumber = 24,
+    kToDate = 33,
+    kSplitToNumbers = 51,
+    kAbs = 201,
+    kPow = 202,
+    kReplace = 203,
+    kIsDate = 204,
+    kIsEmail = 205,
+    kIsUKPostcode = 206,
+    kFormat = 207,
+};
 
 int IdOf(const CToken* t) { return static_cast<int16_t>(DoubleToInt32(t->m_value)); }
 
 void SetText(CToken* token, const CString& text) {
     token->Clear();
     token->SetString(text);
+}
+
+void SetDate(CToken* token, double date) {
+    CTazmoLanguage::SetNumber(token, date);
+    token->m_type = VT_Date;
+}
+
+void SetFlag(CToken* token, bool flag) { CTazmoLanguage::SetNumber(token, flag ? 1 : 0); }
+
+// The locale-neutral text of a value; absent arguments are the empty text.
+CString TextOf(const CToken* value) { return value ? value->ToString(0) : CString(); }
+
+// A number argument truncated toward zero; absent or NR counts as fallback.
+int IntegerOf(const CToken* value, int fallback) {
+    return value && value->m_number != NR ? DoubleToInt32(value->m_number) : fallback;
 }
 
 const char16_t* TypeName(const CToken* v) {
@@ -41,23 +97,206 @@ const char16_t* TypeName(const CToken* v) {
     return u"unknown";
 }
 
-// Round, Ceil, Floor with an optional number of decimals.
+// Round, Ceil, Floor with an optional number of decimals (not truncated).
 double RoundBy(int id, double v, const CToken* decimals) {
     if (v == NR) return NR;
-    auto f = [id](double x) { return id == 7 ? std::floor(x + 0.5) : id == 8 ? std::ceil(x) : std::floor(x); };
+    auto f = [id](double x) { return id == kRound ? std::floor(x + 0.5) : id == kCeil ? std::ceil(x) : std::floor(x); };
     if (!decimals || decimals->m_number == NR) return f(v);
     const double p = std::pow(10.0, decimals->m_number);
     return f(v * p) / p;
 }
 
+CString SubString(const CString& text, const CToken* start, const CToken* length) {
+    const int first = IntegerOf(start, 0);
+    const int count = IntegerOf(length, -1);
+    if (first < 1 || first > text.GetLength()) return CString();
+    if (count == -1) return text.Mid(first - 1);
+    return count < 0 ? CString() : text.Mid(first - 1, count);
+}
+
 // Left and Right: n characters, none for n below 1.
 CString Edge(const CString& text, const CToken* count, bool left) {
-    const int n = count && count->m_number != NR ? DoubleToInt32(count->m_number) : 0;
+    const int n = IntegerOf(count, 0);
     if (n < 1) return CString();
     return left ? text.Left(n) : text.Right(n);
 }
 
+// 1-based position of the search text, or NR; ASCII case ignored unless exact.
+double PositionOf(const CString& text, const CString& search, bool exact) {
+    size_t at;
+    if (exact) {
+        at = text.view().find(search.view());
+    } else {
+        CString upperText = text, upperSearch = search;
+        at = upperText.MakeUpper().view().find(upperSearch.MakeUpper().view());
+    }
+    return at == std::u16string_view::npos ? NR : static_cast<double>(at) + 1;
+}
+
+// The pieces between occurrences of a separator of two or more characters;
+// every piece is kept, the last one too.
+template <typename Each>
+void CutAt(std::u16string_view text, std::u16string_view separator, Each each) {
+    size_t from = 0, at;
+    while ((at = text.find(separator, from)) != std::u16string_view::npos) {
+        each(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+    each(text.substr(from));
+}
+
+void Split(CToken* token, const CString& text, const CToken* separatorArg, bool numbers) {
+    CString separator = TextOf(separatorArg);
+    if (separator.IsEmpty()) separator = u",";
+    if (numbers) {
+        std::vector<double> values;
+        if (separator.GetLength() == 1)
+            SplitToDoubleVector(text, separator[0], &values);
+        else
+            CutAt(text.view(), separator.view(), [&](std::u16string_view piece) {
+                double v = 0.0;
+                values.push_back(ParseDouble(piece, &v) ? v : 0.0);
+            });
+        token->Clear();
+        token->SetNumberArray(values);
+        return;
+    }
+    CStringArray pieces;
+    if (separator.GetLength() == 1)
+        SplitToStringArray(text, separator[0], &pieces);
+    else
+        CutAt(text.view(), separator.view(), [&](std::u16string_view piece) { pieces.Add(CString(piece)); });
+    token->Clear();
+    token->SetStringArray(pieces);
+}
+
+// Reads a date by a picture, or by the locale's conventions when the picture is
+// empty. True when the text reads; *date is NR when the fields form no date.
+bool ReadDate(const CString& text, const CString& picture, LCID lcid, double* date) {
+    if (picture.IsEmpty()) {
+        if (!VarDateFromStr(text, lcid, 0, date)) return false;
+        return true;
+    }
+    const CString format = DatePictureToStrftime(picture);
+    std::tm tm{};
+    int status = kDateLocaleRaw;
+    if (!ParseDateText(text.GetString(), format.GetString(), &tm, &status)) return false;
+    const int64_t fields[] = {int64_t{tm.tm_year} + 1900, int64_t{tm.tm_mon} + 1, tm.tm_mday,
+                              tm.tm_hour, tm.tm_min, tm.tm_sec};
+    *date = NR;
+    for (int64_t f : fields)
+        if (f < 0 || f > 0xFFFF) return true;
+    SYSTEMTIME st;
+    st.wYear = static_cast<WORD>(fields[0]);
+    st.wMonth = static_cast<WORD>(fields[1]);
+    st.wDay = static_cast<WORD>(fields[2]);
+    st.wHour = static_cast<WORD>(fields[3]);
+    st.wMinute = static_cast<WORD>(fields[4]);
+    st.wSecond = static_cast<WORD>(fields[5]);
+    double built;
+    if (SystemTimeToVariantTime(st, &built)) *date = built;
+    return true;
+}
+
+CString Format(CTazmoLanguage* language, const CToken* receiver, const CToken* picture, const CToken* decimal,
+               const CToken* thousands) {
+    if (receiver->m_arrayDepth != 0 || receiver->m_number == NR) return CString();
+    if (receiver->m_type == VT_Number)
+        return FormatNumberPicture(TextOf(picture), language, receiver->m_number, TextOf(decimal), TextOf(thousands));
+    if (receiver->m_type == VT_Date) return FormatDatePicture(TextOf(picture), receiver->m_number);
+    return CString();
+}
+
+// The methods on scalar values; false for an id that is none of them.
+bool ScalarMethod(CTazmoLanguage* language, int id, CToken* token, const CToken* receiver, const CToken* a1,
+                  const CToken* a2, const CToken* a3) {
+    const double v = receiver->m_number;
+    switch (id) {
+    case kToString: SetText(token, language->ValueToString(const_cast<CToken*>(receiver))); return true;
+    case kTypeOf: SetText(token, TypeName(receiver)); return true;
+    case kToInt: CTazmoLanguage::SetNumber(token, v == NR ? NR : std::trunc(v)); return true;
+    case kRound: case kCeil: case kFloor: CTazmoLanguage::SetNumber(token, RoundBy(id, v, a1)); return true;
+    case kToSeconds: CTazmoLanguage::SetNumber(token, v == NR ? NR : v * 24 * 3600); return true;
+    case kToMinutes: CTazmoLanguage::SetNumber(token, v == NR ? NR : v * 24 * 60); return true;
+    case kToHours: CTazmoLanguage::SetNumber(token, v == NR ? NR : v * 24); return true;
+    case kToDays: CTazmoLanguage::SetNumber(token, v); return true;
+    case kAbs: CTazmoLanguage::SetNumber(token, v == NR ? NR : std::fabs(v)); return true;
+    case kPow: {
+        const double e = a1 ? a1->m_number : NR;
+        CTazmoLanguage::SetNumber(token, v == NR || e == NR ? NR : std::pow(v, e));
+        return true;
+    }
+    case kToUpperCase: case kToLowerCase: {
+        CString text = TextOf(receiver);
+        SetText(token, id == kToUpperCase ? text.MakeUpper() : text.MakeLower());
+        return true;
+    }
+    case kTrim: {
+        CString text = TextOf(receiver);
+        SetText(token, text.Trim());
+        return true;
+    }
+    case kIndexOf: // arrays are the array methods'
+        if (!receiver->IsString()) return false;
+        CTazmoLanguage::SetNumber(token, PositionOf(receiver->m_text, TextOf(a1), a2 && a2->m_number != 0));
+        return true;
+    case kSubString: SetText(token, SubString(TextOf(receiver), a1, a2)); return true;
+    case kLeft: SetText(token, Edge(TextOf(receiver), a1, true)); return true;
+    case kRight: SetText(token, Edge(TextOf(receiver), a1, false)); return true;
+    case kReplace: {
+        CString text = TextOf(receiver);
+        const CString search = TextOf(a1), replacement = TextOf(a2);
+        if (a3 && DoubleToInt32(a3->m_number) != 0) text.Replace(search, replacement);
+        else ReplaceNoCase(&text, search, replacement);
+        SetText(token, text);
+        return true;
+    }
+    case kSplit: case kSplitToNumbers: Split(token, TextOf(receiver), a1, id == kSplitToNumbers); return true;
+    case kIsMatch: SetFlag(token, IsRegexMatch(TextOf(receiver), TextOf(a1))); return true;
+    case kToNumber: {
+        double number = 0.0;
+        if (receiver->IsString())
+            CTazmoLanguage::SetNumber(token, ParseNumberText(receiver->m_text, &number) ? number : NR);
+        else if (receiver->m_arrayDepth == 0 && receiver->m_type == VT_Date)
+            CTazmoLanguage::SetNumber(token, v);
+        else
+            CTazmoLanguage::SetNone(token);
+        return true;
+    }
+    case kIsNumber: {
+        double number = 0.0;
+        SetFlag(token, ParseNumberText(TextOf(receiver), &number));
+        return true;
+    }
+    case kIsEmail: SetFlag(token, IsEmail(TextOf(receiver))); return true;
+    case kIsUKPostcode: SetFlag(token, IsUKPostcode(TextOf(receiver))); return true;
+    case kToDate: case kIsDate: {
+        double date = NR;
+        const bool read = ReadDate(TextOf(receiver), TextOf(a1), language->GetLocaleId(), &date);
+        if (id == kIsDate) SetFlag(token, read);
+        else SetDate(token, read ? date : NR);
+        return true;
+    }
+    case kFormat: SetText(token, Format(language, receiver, a1, a2, a3)); return true;
+    default: return false;
+    }
+}
+
 } // namespace
+
+void CTazmoLanguage::StoreMethodResult(CToken* method, CodeVector& code) {
+    const int index = method->m_varIndex;
+    if (index < 0 || index >= static_cast<int>(code.size())) return;
+    CToken* variable = code[static_cast<size_t>(index)];
+    if (variable == method) return;
+    // A result of another type or depth (Merge of two text arrays, an edit that
+    // gives no value) must not wipe the variable.
+    const bool declared = variable->m_staticType < VT_Unknown;
+    const int type = declared ? variable->m_staticType : variable->m_type;
+    const int depth = declared ? variable->m_staticDepth : variable->m_arrayDepth;
+    if (method->m_type != type || method->m_arrayDepth != depth) return;
+    AssignValue(variable, method);
+}
 
 bool CTazmoLanguage::EvaluateMethod(CToken* token, CodeVector& code, int* runError) {
     if (token->m_handler) return token->m_handler(this, token, code, runError);
@@ -69,49 +308,21 @@ bool CTazmoLanguage::EvaluateMethod(CToken* token, CodeVector& code, int* runErr
     CToken* a1 = GetOperand(code, token, 1);
     CToken* a2 = GetOperand(code, token, 2);
     const int id = IdOf(token);
-    const double v = receiver->m_number;
-    // Mutating methods store their result back into the receiver's variable.
-    auto storeBack = [&]() {
-        CToken* variable = token->m_varIndex >= 0 && token->m_varIndex < static_cast<int>(code.size())
-                               ? code[static_cast<size_t>(token->m_varIndex)]
-                               : nullptr;
-        if (variable && variable != token) AssignValue(variable, token);
-    };
+    if (ScalarMethod(this, id, token, receiver, a1, a2, GetOperand(code, token, 3))) return true;
+
+    // Array methods.
     auto editWith = [&](const std::function<void()>& edit, bool needsArgument) {
         token->Clear();
         if (!needsArgument || a1) edit();
-        storeBack();
+        StoreMethodResult(token, code);
     };
     switch (id) {
-    case 0: SetText(token, ValueToString(receiver)); return true; // ToString
-    case 1: SetText(token, TypeName(receiver)); return true;      // TypeOf
     case 5: { // Push: into the variable itself; the method has no value
         CToken* target = receiver;
         if (receiver->m_kind == TK_Variable)
             if (CToken* declaration = GetOperand(code, receiver, 0)) target = declaration;
         if (a1) CToken::Append(target, *target, *a1);
         SetNone(token);
-        return true;
-    }
-    case 6: SetNumber(token, v == NR ? NR : std::trunc(v)); return true; // ToInt
-    case 7: case 8: case 9: SetNumber(token, RoundBy(id, v, a1)); return true;
-    case 10: SetNumber(token, v == NR ? NR : v * 24 * 3600); return true;
-    case 11: SetNumber(token, v == NR ? NR : v * 24 * 60); return true;
-    case 12: SetNumber(token, v == NR ? NR : v * 24); return true;
-    case 13: SetNumber(token, v); return true;
-    case 14: // ToUpperCase
-    case 15: { // ToLowerCase
-        CString text = receiver->m_text;
-        if (id == 14) text.MakeUpper();
-        else text.MakeLower();
-        SetText(token, text);
-        return true;
-    }
-    case 18: SetText(token, Edge(receiver->m_text, a1, true)); return true;  // Left
-    case 19: SetText(token, Edge(receiver->m_text, a1, false)); return true; // Right
-    case 21: { // Trim
-        CString text = receiver->m_text;
-        SetText(token, text.Trim());
         return true;
     }
     case 26: // Sort
@@ -122,7 +333,7 @@ bool CTazmoLanguage::EvaluateMethod(CToken* token, CodeVector& code, int* runErr
         else std::sort(numbers.begin(), numbers.end(), std::greater<double>());
         token->Clear();
         token->SetNumberArray(numbers);
-        storeBack();
+        StoreMethodResult(token, code);
         return true;
     }
     case 29: editWith([&] { CToken::Append(token, *receiver, *a1); }, true); return true;     // Insert
@@ -135,10 +346,8 @@ bool CTazmoLanguage::EvaluateMethod(CToken* token, CodeVector& code, int* runErr
     case 41: // SetAt
         editWith([&] { if (a2) CToken::SetAt(*a2, token, *receiver, a1->m_number); }, true);
         return true;
-    case 201: SetNumber(token, v == NR ? NR : std::fabs(v)); return true; // Abs
     // Pending: built with the remaining built-ins; a None value until then.
-    case 16: case 17: case 20: case 22: case 23: case 24: case 33: case 42: case 51: case 202: case 203:
-    case 204: case 205: case 206: case 207: case 214: case 215:
+    case 16: case 42: case 214: case 215:
         SetNone(token);
         return true;
     default:
