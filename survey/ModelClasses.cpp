@@ -3,11 +3,17 @@
 #include "survey/ModelClasses.h"
 
 #include "platform/CRuntimeClass.h"
+#include "survey/CModalite.h"
 #include "survey/CObjet.h"
+#include "survey/CQuestion.h"
+#include "survey/CSemiOpen.h"
 
 std::span<const CRuntimeClass* const> ModelClassRecords() {
     static const CRuntimeClass* const kRecords[] = {
         RuntimeClassOf<CObjet>(),
+        RuntimeClassOf<CModalite>(),
+        RuntimeClassOf<CQuestion>(),
+        RuntimeClassOf<CSemiOpen>(),
     };
     return kRecords;
 }

@@ -1,0 +1,174 @@
+// CQuestionnaire: question list and ID index, lookups, links and loops, and
+// the survey's messages.
+#include "survey/CQuestionnaire.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/CInvalidArgException.h"
+#include "platform/Locale.h"
+#include "survey/CQuestion.h"
+
+CQuestionnaire::CQuestionnaire() = default;
+
+CQuestionnaire::~CQuestionnaire() {
+    Clear();
+    delete InternetOptions;
+}
+
+const CQuestion& CQuestionnaire::QuestionAt(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= Questions.size()) ThrowInvalidArgException();
+    return *Questions[static_cast<size_t>(index)];
+}
+
+CQuestion* CQuestionnaire::GetQuestionAt(int index) const { return const_cast<CQuestion*>(&QuestionAt(index)); }
+
+bool CQuestionnaire::FindQuestionByShortcut(const CString& shortcut, int* index) const {
+    const int count = static_cast<int>(Questions.size());
+    for (*index = 0; *index < count; ++*index)
+        if (Questions[static_cast<size_t>(*index)]->Shortcut == shortcut) return true;
+    return false;
+}
+
+bool CQuestionnaire::FindQuestionIndexByID(int id, int* index) const {
+    std::lock_guard guard(m_lock);
+    auto it = m_idIndex.find(id);
+    if (it == m_idIndex.end()) return false;
+    *index = it->second;
+    return true;
+}
+
+void CQuestionnaire::GetVariableInfo(int index, bool withLoops, VariableKind* kind, int* dimensions) const {
+    *kind = VariableNumber;
+    *dimensions = 0;
+    const CQuestion& q = QuestionAt(index);
+    if (withLoops) {
+        CDWordArray loops;
+        GetEnclosingLoops(index, loops);
+        *dimensions = loops.GetSize();
+    }
+    if (q.ElementType == CQuestion::Loop) {
+        if (withLoops) ++*dimensions;
+    } else if (q.ElementType == CQuestion::Question) {
+        switch (q.QuestionType) {
+        case 1:
+        case 6:
+        case 7:
+            if (q.Multiple) ++*dimensions;
+            break;
+        case 3: *kind = VariableDate; break;
+        case 4:
+            *kind = VariableText;
+            if (q.UseAsArray) ++*dimensions;
+            break;
+        default: break;
+        }
+    }
+}
+
+int CQuestionnaire::AddQuestion(CQuestion* question) {
+    question->Owner = this;
+    std::lock_guard guard(m_lock);
+    Questions.push_back(question);
+    const int index = static_cast<int>(Questions.size()) - 1;
+    m_idIndex[question->ID] = index;
+    return index;
+}
+
+void CQuestionnaire::Clear() {
+    {
+        std::lock_guard guard(m_lock);
+        m_idIndex.clear();
+        DeleteAll(Questions);
+    }
+    DeleteAll(Languages);
+    DeleteAll(Routings);
+    DeleteAll(Screens);
+    DeleteAll(Versions);
+    DeleteAll(ScreenGroups);
+    DeleteAll(Resources);
+}
+
+bool CQuestionnaire::GetQuestionByID(int id, CQuestion** question) const {
+    int index;
+    if (!FindQuestionIndexByID(id, &index) || index < 0 || static_cast<size_t>(index) >= Questions.size())
+        return false;
+    *question = Questions[static_cast<size_t>(index)];
+    return true;
+}
+
+void CQuestionnaire::ResolveLinks() {
+    std::unordered_map<int32_t, CQuestion*> firstByID;
+    for (CQuestion* q : Questions) firstByID.emplace(q->ID, q);
+    for (CQuestion* q : Questions) {
+        if (q->LinkType == 0) continue;
+        auto it = firstByID.find(q->LinkSource);
+        if (it != firstByID.end()) {
+            q->LinkedQuestion = it->second;
+        } else {
+            q->LinkType = 0;
+            q->LinkedQuestion = nullptr;
+        }
+    }
+}
+
+bool CQuestionnaire::GetEnclosingLoops(int index, CDWordArray& loops) const {
+    if (index < 0 || static_cast<size_t>(index) >= Questions.size()) return false;
+    const int before = loops.GetSize();
+    int current = index;
+    int depth = Questions[static_cast<size_t>(index)]->Level;
+    while (depth > 1) {
+        int parent = current - 1;
+        while (parent >= 0 && Questions[static_cast<size_t>(parent)]->Level != depth - 1) --parent;
+        // A list without a parent at this depth cannot come from the reader: stop there.
+        if (parent < 0) break;
+        if (Questions[static_cast<size_t>(parent)]->ElementType == CQuestion::Loop)
+            loops.Add(static_cast<DWORD>(parent));
+        current = parent;
+        --depth;
+    }
+    return loops.GetSize() > before;
+}
+
+int CQuestionnaire::CountDescendants(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= Questions.size()) return 0;
+    const int level = Questions[static_cast<size_t>(index)]->Level;
+    size_t next = static_cast<size_t>(index) + 1;
+    while (next < Questions.size() && Questions[next]->Level > level) ++next;
+    return static_cast<int>(next - static_cast<size_t>(index) - 1);
+}
+
+int32_t CQuestionnaire::ResourceIdAt(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= ResourceIds.size()) return -1;
+    return ResourceIds[static_cast<size_t>(index)];
+}
+
+CString CQuestionnaire::GetErrorMessage(LCID lcid, int number) const {
+    // The key wraps as the stored 32-bit key does.
+    const auto key = static_cast<int32_t>(lcid * 100u + static_cast<uint32_t>(number));
+    auto it = ErrorMessages.find(key);
+    return it != ErrorMessages.end() ? it->second : CString();
+}
+
+int CQuestionnaire::GetLanguageFamily(LCID lcid) {
+    CString abbreviation;
+    if (!GetLocaleInfoW(lcid, LOCALE_SABBREVLANGNAME, &abbreviation)) return 0;
+    const CString family = abbreviation.Left(2).MakeUpper();
+    static const char16_t* const kFamilies[] = {u"FR", u"DE", u"IT", u"ES", u"NL", u"DA", u"NO"};
+    for (int i = 0; i < 7; ++i)
+        if (family == kFamilies[i]) return i + 1;
+    return 0;
+}
+
+CString CQuestionnaire::GetMessage(LCID lcid, int number) const {
+    // The module's built-in table, numbered (family + 10) * 100 + number, holds
+    // no texts: a message the survey does not define is the empty text.
+    return GetErrorMessage(lcid, number);
+}
+
+CString CQuestionnaire::CaptionOf(const TranslationMap& captions) const {
+    auto current = captions.find(CurrentLanguage);
+    if (current != captions.end() && !current->second.IsEmpty()) return current->second;
+    auto fallback = captions.find(DefaultLanguage);
+    return fallback != captions.end() ? fallback->second : CString();
+}

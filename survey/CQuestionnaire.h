@@ -1,0 +1,87 @@
+// CQuestionnaire: the loaded survey and root of the model; owns the questions
+// and the survey's other collections and implements the question lookup.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/CCriticalSection.h"
+#include "platform/CDWordArray.h"
+#include "platform/CString.h"
+#include "platform/Types.h"
+#include "survey/CObjet.h"
+#include "survey/CQuestionSet.h"
+#include "survey/TranslationMap.h"
+
+class CQuestion;
+
+class CQuestionnaire : public CObjet, public CQuestionSet {
+public:
+    CQuestionnaire();
+    CQuestionnaire(const CQuestionnaire&) = delete;
+    CQuestionnaire& operator=(const CQuestionnaire&) = delete;
+    ~CQuestionnaire() override;
+
+    bool FindQuestionByShortcut(const CString& shortcut, int* index) const override;
+    bool FindQuestionIndexByID(int id, int* index) const override;
+    void GetVariableInfo(int index, bool withLoops, VariableKind* kind, int* dimensions) const override;
+    CQuestion* GetQuestionAt(int index) const override;
+
+    // Takes ownership; the question's owner becomes this questionnaire. A
+    // later question with the same ID takes over the ID's index entry.
+    int AddQuestion(CQuestion* question);
+    // Deletes every question and every owned collection.
+    void Clear();
+    bool GetQuestionByID(int id, CQuestion** question) const;
+
+    // Each question with a link takes the first question of its LinkSource ID
+    // as linked question; without one its link is dropped.
+    void ResolveLinks();
+    // Appends the indices of the loops around the question, innermost first.
+    bool GetEnclosingLoops(int index, CDWordArray& loops) const;
+    // The questions right after it with a greater Level.
+    int CountDescendants(int index) const;
+    // The stored resource ID at index; -1 for -1 or an index outside the table.
+    int32_t ResourceIdAt(int index) const;
+    CString GetErrorMessage(LCID lcid, int number) const;
+    // 1 FR, 2 DE, 3 IT, 4 ES, 5 NL, 6 DA, 7 NO, by the language's abbreviation;
+    // 0 for any other.
+    static int GetLanguageFamily(LCID lcid);
+    // The survey's own message, else the built-in one of the language family.
+    CString GetMessage(LCID lcid, int number) const;
+
+    // The current language's entry when present and not empty, else the
+    // default language's when present, else empty: how every caption is picked.
+    CString CaptionOf(const TranslationMap& captions) const;
+
+    std::vector<CQuestion*> Questions;
+    // The collections below hold objects of classes that other parts of the
+    // model define; each vector owns its elements.
+    std::vector<CObjet*> Routings;     // CFiltre
+    std::vector<CObjet*> Screens;      // CEcran
+    std::vector<CObjet*> Resources;    // CMediaResource
+    std::vector<CObjet*> Languages;    // CLanguage
+    std::vector<CObjet*> Versions;     // CVersion
+    std::vector<CObjet*> ScreenGroups; // CScreenGroup
+    int32_t MajorVersion = 5;
+    int32_t MinorVersion = 3;
+    int32_t MaxQuestionID = 0;
+    int32_t MaxResponseID = 0;
+    int32_t MaxScreenID = 0;
+    int32_t MaxVersionID = 0;
+    CString DataFolder;
+    LCID DefaultLanguage = 0;
+    LCID CurrentLanguage = 0;
+    std::map<int32_t, CString> ErrorMessages; // LCID * 100 + number
+    CObjet* InternetOptions = nullptr;        // owned CInternetOptions
+    int32_t InterviewSetting = 0;
+    std::vector<int32_t> ResourceIds;
+
+private:
+    const CQuestion& QuestionAt(int index) const;
+
+    // Guards Questions and the ID index.
+    mutable CCriticalSection m_lock;
+    std::map<int32_t, int32_t> m_idIndex;
+};
