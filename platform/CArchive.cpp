@@ -273,6 +273,7 @@ CArchive& CArchive::operator<<(const CDWordArray& ids) {
 CArchive& CArchive::operator>>(CDWordArray& ids) {
     DWORD count = ReadCount();
     Require(uint64_t(count) * 4);
+    if (count > 0x7FFFFFFFu) Throw(CArchiveException::endOfFile);
     std::string_view b = Take(size_t(count) * 4);
     ids.SetSize(static_cast<int>(count));
     DWORD* out = ids.GetData();

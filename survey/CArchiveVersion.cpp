@@ -81,6 +81,7 @@ void CArchiveVersion::SerializeArray(CObArray& objects, const CRuntimeClass* exp
     DWORD count = ReadCount();
     // Each element takes at least its two-byte tag.
     Require(uint64_t(count) * 2);
+    if (count > 0x7FFFFFFFu) throw CArchiveException(CArchiveException::endOfFile);
     objects.SetSize(static_cast<int>(count), -1);
     for (DWORD i = 0; i < count; ++i) objects[static_cast<int>(i)] = ReadObject(expected, owned);
 }

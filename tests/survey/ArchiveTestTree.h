@@ -1,6 +1,9 @@
 // ArchiveTestTree: small stored classes that exercise every archive field kind,
-// owning arrays and a class outside the model base (tests and fuzz target).
+// owning arrays and a class outside the model base, and the replay of a stream
+// of them that the fuzz target and the tests share.
 #pragma once
+
+#include <string_view>
 
 #include "platform/CDWordArray.h"
 #include "platform/CObArray.h"
@@ -70,3 +73,9 @@ public:
     ~ArchTestCounted() override { --s_live; }
     static int s_live;
 };
+
+enum class ArchiveReplay { refused, reloaded, differs };
+// Loads bytes as a version marker and then up to eight items, single objects
+// and owning arrays in turn; what loads is stored, reloaded and stored again,
+// which must give the same bytes (else differs).
+ArchiveReplay ReplayArchive(std::string_view bytes);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -676,6 +679,26 @@ TEST(ModelClasses, EveryRecordIsStorableAndRegistered) {
         EXPECT_EQ(ob->GetRuntimeClass(), cls);
         EXPECT_TRUE(ob->IsKindOf(RuntimeClassOf<CObjet>()));
     }
+}
+
+TEST(CArchiveVersion, FuzzCorpusReplays) {
+    // The fuzz target's seeds load whole; inputs it found may be refused but
+    // must never store differently once loaded.
+    const std::filesystem::path dir = std::filesystem::path(KET_TEST_DATA).parent_path() / "fuzz" / "corpus" / "archive";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ArchiveReplay result = ReplayArchive(bytes);
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("crash-") || name.starts_with("leak-") || name.starts_with("found-")) {
+            EXPECT_NE(result, ArchiveReplay::differs) << name;
+        } else {
+            EXPECT_EQ(result, ArchiveReplay::reloaded) << name;
+            ++seeds;
+        }
+    }
+    EXPECT_GE(seeds, 3);
 }
 
 } // namespace
