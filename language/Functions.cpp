@@ -6,6 +6,7 @@
 #include "language/DateParser.h"
 #include "language/KeywordHandlers.h"
 #include "language/RandomSelection.h"
+#include "language/TextTests.h"
 #include "language/TextUtils.h"
 #include "platform/Format.h"
 #include "platform/IntMath.h"
@@ -322,6 +323,11 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
         else SetNone(token);
         return true;
     }
+    case kIsEmail:
+    case kIsUKPostcode:
+        if (!IsStringScalar(a1)) SetNone(token);
+        else SetNumber(token, (id == kIsEmail ? IsEmail(a1->m_text) : IsUKPostcode(a1->m_text)) ? 1 : 0);
+        return true;
     case kFormat:
         SetText(token, FormatFixed(a1, a2));
         return true;
@@ -362,8 +368,8 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
         if (a1 && IsNumberScalar(a2)) SelectRandomCopy(this, token, a1, DoubleToInt32(a2->m_number));
         else SetNone(token);
         return true;
-    // Pending: built with the distributions and the text tests.
-    case kKhi2: case kNormal: case kNormalInv: case kStudent: case kIsEmail: case kIsUKPostcode:
+    // Pending: built with the distributions.
+    case kKhi2: case kNormal: case kNormalInv: case kStudent:
         SetNone(token);
         return true;
     default:

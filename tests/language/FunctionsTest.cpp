@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string>
 
@@ -22,6 +23,7 @@ struct Outcome {
     std::string text; // through slot 28
     int type = VT_Unknown;
     int depth = -1;
+    double number = 0;   // of a scalar
     int count = -1;      // element count of an array
     bool compact = false;
 };
@@ -43,6 +45,7 @@ Outcome RunScript(const char16_t* script, int64_t clock = 1000) {
         out.text = language.ValueToString(result).ToUtf8();
         out.type = result->m_type;
         out.depth = result->m_arrayDepth;
+        out.number = result->m_number;
         out.count = result->m_arrayDepth > 0 ? result->GetCount() : 0;
         out.compact = result->m_inVector != 0;
     } else {
@@ -226,6 +229,19 @@ TEST(FunctionsTest, ArraysAndPositions) {
         {u"IndexOfMin({5;3;5}, 0)", "0", N, 0},
         {u"IndexOfMin(ForSet(\"i\", 3, On(i, NR, 4, 2)))", "3", N, 0}, // NR is skipped, positions stay
         {u"IndexOfMax(ForSet(\"i\", 2, NR))", "0", N, 0},
+    };
+    RunTable(cases, std::size(cases));
+}
+
+TEST(FunctionsTest, TextTests) {
+    const ScriptCase cases[] = {
+        {u"IsEmail(\"a.b@example.com\")", "1", N, 0},
+        {u"IsEmail(\"@example.com\")", "1", N, 0},
+        {u"IsEmail(\"a@example\")", "0", N, 0},
+        {u"IsEmail(\"a b@example.com\")", "0", N, 0},
+        {u"IsUKPostcode(\"SW1A 1AA\")", "1", N, 0},
+        {u"IsUKPostcode(\"dn55 1pt\")", "1", N, 0},
+        {u"IsUKPostcode(\"M0 1AA\")", "0", N, 0},
     };
     RunTable(cases, std::size(cases));
 }
