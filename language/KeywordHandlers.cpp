@@ -1,36 +1,13 @@
 // The core keyword handlers: date parts, colours and the statistics of number
-// arrays, and the stable sort that carries positions along.
+// arrays.
 #include "language/KeywordHandlers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "language/TextUtils.h"
 #include "platform/IntMath.h"
 #include "platform/OleDate.h"
-
-void SortWithIndices(std::vector<double>& values, std::vector<int>& positions) {
-    const size_t n = values.size();
-    if (n < 2) return;
-    // A NaN sorts after every number, so the order stays a strict weak one.
-    auto less = [&values](size_t a, size_t b) {
-        const double x = values[a], y = values[b];
-        if (std::isnan(x)) return false;
-        return std::isnan(y) || x < y;
-    };
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), less);
-    std::vector<double> sortedValues(n);
-    std::vector<int> sortedPositions(n);
-    for (size_t i = 0; i < n; ++i) {
-        sortedValues[i] = values[order[i]];
-        sortedPositions[i] = positions[order[i]];
-    }
-    values.swap(sortedValues);
-    positions.swap(sortedPositions);
-}
 
 namespace {
 
@@ -159,7 +136,7 @@ bool StdDev(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
         const double mean = sum / count;
         // Rounding can leave equal values a tiny negative variance: that is 0, not NaN.
         const double variance = squares / count - mean * mean;
-        result = variance > 0 ? std::sqrt(variance) : 0;
+        result = variance < 0 ? 0 : std::sqrt(variance);
     }
     CTazmoLanguage::SetNumber(member, result);
     return true;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "language/ArrayMethods.h"
 #include "language/CTazmoLanguage.h"
 
 bool EvaluateDatePart(CTazmoLanguage* language, CToken* member, CodeVector& code, int* runError);
@@ -12,6 +13,3 @@ bool Avg(CTazmoLanguage* language, CToken* member, CodeVector& code, int* runErr
 bool Sum(CTazmoLanguage* language, CToken* member, CodeVector& code, int* runError);
 bool EvaluateMinMax(CTazmoLanguage* language, CToken* member, CodeVector& code, int* runError);
 bool EvaluateColour(CTazmoLanguage* language, CToken* member, CodeVector& code, int* runError);
-
-// A stable sort of values ascending that carries the positions along.
-void SortWithIndices(std::vector<double>& values, std::vector<int>& positions);

@@ -1,11 +1,10 @@
 // Built-in methods (slot 26): a keyword's handler, else the dispatch by id; the
 // receiver is the first operand and the result is written into the method token.
-#include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <functional>
 #include <string_view>
 
+#include "language/ArrayMethods.h"
 #include "language/CTazmoLanguage.h"
 #include "language/DateParser.h"
 #include "language/PictureFormat.h"
@@ -300,6 +299,9 @@ void CTazmoLanguage::StoreMethodResult(CToken* method, CodeVector& code) {
 
 bool CTazmoLanguage::EvaluateMethod(CToken* token, CodeVector& code, int* runError) {
     if (token->m_handler) return token->m_handler(this, token, code, runError);
+    bool handled = false;
+    const bool evaluated = EvaluateArrayMethod(this, token, code, runError, &handled);
+    if (handled) return evaluated;
     CToken* receiver = GetOperand(code, token, 0);
     if (!receiver || receiver == token) {
         SetNone(token);
@@ -309,45 +311,8 @@ bool CTazmoLanguage::EvaluateMethod(CToken* token, CodeVector& code, int* runErr
     CToken* a2 = GetOperand(code, token, 2);
     const int id = IdOf(token);
     if (ScalarMethod(this, id, token, receiver, a1, a2, GetOperand(code, token, 3))) return true;
-
-    // Array methods.
-    auto editWith = [&](const std::function<void()>& edit, bool needsArgument) {
-        token->Clear();
-        if (!needsArgument || a1) edit();
-        StoreMethodResult(token, code);
-    };
     switch (id) {
-    case 5: { // Push: into the variable itself; the method has no value
-        CToken* target = receiver;
-        if (receiver->m_kind == TK_Variable)
-            if (CToken* declaration = GetOperand(code, receiver, 0)) target = declaration;
-        if (a1) CToken::Append(target, *target, *a1);
-        SetNone(token);
-        return true;
-    }
-    case 26: // Sort
-    case 27: { // SortDesc
-        std::vector<double> numbers;
-        receiver->GetNumberVector(&numbers);
-        if (id == 26) std::sort(numbers.begin(), numbers.end());
-        else std::sort(numbers.begin(), numbers.end(), std::greater<double>());
-        token->Clear();
-        token->SetNumberArray(numbers);
-        StoreMethodResult(token, code);
-        return true;
-    }
-    case 29: editWith([&] { CToken::Append(token, *receiver, *a1); }, true); return true;     // Insert
-    case 31: editWith([&] { CToken::Subtract(*receiver, *a1, token); }, true); return true;   // Remove
-    case 34: editWith([&] { CToken::Add(*receiver, *a1, token); }, true); return true;        // Merge
-    case 32: editWith([&] { CToken::RemoveAt(*receiver, token, a1->m_number); }, true); return true;
-    case 30: // InsertAt
-        editWith([&] { if (a2) CToken::InsertAt(*receiver, a1->m_number, *a2, token); }, true);
-        return true;
-    case 41: // SetAt
-        editWith([&] { if (a2) CToken::SetAt(*a2, token, *receiver, a1->m_number); }, true);
-        return true;
-    // Pending: built with the remaining built-ins; a None value until then.
-    case 16: case 42: case 214: case 215:
+    case 16: // IndexOf of a value that is neither text nor array
         SetNone(token);
         return true;
     default:
