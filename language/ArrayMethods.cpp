@@ -8,7 +8,8 @@
 #include <numeric>
 #include <string>
 
-#include "platform/CrtRand.h"
+#include "language/RandomSelection.h"
+#include "language/TextUtils.h"
 #include "platform/IntMath.h"
 
 namespace {
@@ -42,12 +43,11 @@ bool IsArrayMethod(int id, const CToken* receiver) {
     }
 }
 
-// A strict order on numbers made total: NaN after every number, so the standard
-// sorts never see the incomparable pairs that make them undefined.
-template <class Before>
-bool NaNLast(double a, double b, Before before) {
+// Ascending with NaN after every number: the order SortNumbers gives, as a
+// comparison the standard sorts can use (plain < on NaN makes them undefined).
+bool NaNLastLess(double a, double b) {
     if (std::isnan(a)) return false;
-    return std::isnan(b) || before(a, b);
+    return std::isnan(b) || a < b;
 }
 
 // An edit that computes nothing (an element type the edits do not know) gives None.
@@ -73,9 +73,12 @@ CString Join(const CToken& receiver, const CString& separatorText) {
         std::vector<double> numbers;
         receiver.GetNumberVector(&numbers);
         out.reserve(numbers.size() * (separator.size() + 8));
+        CString item;
         for (double n : numbers) {
+            if (receiver.m_type == VT_Number) FormatNumber(n, &item);
+            else item = CToken::FormatValue(VT_Date, n, 0);
             if (!out.empty()) out += separator;
-            out += CToken::FormatValue(receiver.m_type, n, 0).view();
+            out += item.view();
         }
     } else if (receiver.m_type == VT_String) {
         AppendLeafTexts(receiver, separator, &out);
@@ -107,48 +110,13 @@ double IndexInArray(const CToken& receiver, const CToken& value, const CToken* c
     return NR;
 }
 
-// Positions 0..n-1 still in the pool, with the j-th remaining one found and
-// taken in O(log n): large arrays must not cost a shift of the pool per draw.
-class Pool {
-public:
-    explicit Pool(int n) : m_tree(static_cast<size_t>(n) + 1, 0) {
-        for (int i = 1; i <= n; ++i) {
-            m_tree[static_cast<size_t>(i)] += 1;
-            const int parent = i + (i & -i);
-            if (parent <= n) m_tree[static_cast<size_t>(parent)] += m_tree[static_cast<size_t>(i)];
-        }
-        for (m_top = 1; m_top * 2 <= n; m_top *= 2) {}
-    }
-    // Takes the remaining position at pool index j (0-based).
-    int Take(int j) {
-        int at = 0;
-        int rest = j + 1;
-        const int n = static_cast<int>(m_tree.size()) - 1;
-        for (int step = m_top; step > 0; step /= 2) {
-            const int next = at + step;
-            if (next <= n && m_tree[static_cast<size_t>(next)] < rest) {
-                at = next;
-                rest -= m_tree[static_cast<size_t>(next)];
-            }
-        }
-        for (int i = at + 1; i <= n; i += i & -i) m_tree[static_cast<size_t>(i)] -= 1;
-        return at;
-    }
-
-private:
-    std::vector<int> m_tree;
-    int m_top = 1;
-};
-
 } // namespace
 
 void SortNumbers(std::vector<double>* numbers, bool descending) {
-    if (descending)
-        std::sort(numbers->begin(), numbers->end(),
-                  [](double a, double b) { return NaNLast(a, b, std::greater<double>()); });
-    else
-        std::sort(numbers->begin(), numbers->end(),
-                  [](double a, double b) { return NaNLast(a, b, std::less<double>()); });
+    // NaN moved behind the numbers first leaves the plain comparisons a strict order.
+    const auto end = std::partition(numbers->begin(), numbers->end(), [](double v) { return !std::isnan(v); });
+    if (descending) std::sort(numbers->begin(), end, std::greater<double>());
+    else std::sort(numbers->begin(), end);
 }
 
 void SortWithIndices(std::vector<double>& values, std::vector<int>& positions) {
@@ -156,9 +124,8 @@ void SortWithIndices(std::vector<double>& values, std::vector<int>& positions) {
     if (n < 2) return;
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&values](size_t a, size_t b) {
-        return NaNLast(values[a], values[b], std::less<double>());
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&values](size_t a, size_t b) { return NaNLastLess(values[a], values[b]); });
     std::vector<double> sortedValues(n);
     std::vector<int> sortedPositions(n);
     for (size_t i = 0; i < n; ++i) {
@@ -167,22 +134,6 @@ void SortWithIndices(std::vector<double>& values, std::vector<int>& positions) {
     }
     std::copy(sortedValues.begin(), sortedValues.end(), values.begin());
     std::copy(sortedPositions.begin(), sortedPositions.end(), positions.begin());
-}
-
-void SelectRandomElements(CTazmoLanguage* language, CToken* array, int count, CToken* result) {
-    if (result != array) language->AssignValue(result, array);
-    const int n = array->m_arrayDepth > 0 ? result->GetCount() : 0;
-    const int k = std::min(count, n);
-    std::vector<int> keep;
-    if (k > 0) {
-        keep.reserve(static_cast<size_t>(k));
-        Pool pool(n);
-        for (int remaining = n; remaining > n - k; --remaining) {
-            const int r = CrtRand();
-            keep.push_back(pool.Take(static_cast<int>(r / 32768.0 * remaining)));
-        }
-    }
-    result->RemoveItems(keep);
 }
 
 bool EvaluateArrayMethod(CTazmoLanguage* language, CToken* method, CodeVector& code, int* /*runError*/,
@@ -222,7 +173,7 @@ bool EvaluateArrayMethod(CTazmoLanguage* language, CToken* method, CodeVector& c
         return true;
     }
     case kSelectRandom:
-        SelectRandomElements(language, receiver, a1 ? DoubleToInt32(a1->m_number) : 1, method);
+        SelectRandomCopy(language, method, receiver, a1 ? DoubleToInt32(a1->m_number) : 1);
         return true;
     case kShuffle: {
         language->AssignValue(method, receiver);
@@ -236,7 +187,10 @@ bool EvaluateArrayMethod(CTazmoLanguage* language, CToken* method, CodeVector& c
         receiver->GetNumberVector(&numbers);
         SortNumbers(&numbers, id == kSortDesc);
         method->Clear();
-        method->SetNumberArray(numbers);
+        method->m_type = VT_Number;
+        method->m_arrayDepth = 1;
+        method->m_numbers = std::move(numbers);
+        method->m_inVector = 1;
         break;
     }
     default: {

@@ -1,5 +1,5 @@
 // The array methods of the interpreter (sorting, edits, joining, searching, random
-// order) and the sorts and draws they share with the functions and the survey layer.
+// order) and the sorts they share with the functions and the survey layer.
 #pragma once
 
 #include <vector>
@@ -19,6 +19,3 @@ void SortNumbers(std::vector<double>* numbers, bool descending);
 // order of SortNumbers.
 void SortWithIndices(std::vector<double>& values, std::vector<int>& positions);
 
-// result becomes a copy of array (slot 29) keeping count elements drawn with the
-// runtime generator, in their former order; none for a count of 0 or less.
-void SelectRandomElements(CTazmoLanguage* language, CToken* array, int count, CToken* result);

@@ -13,9 +13,10 @@ constexpr double kTwoPi = 6.28318530717958;
 constexpr double kPi = 3.1415926535;
 constexpr double kTwoOverPi = 0.6366197723857773;
 
-// The normal upper tail of a >= 0 by the five-term approximation; 0 from 4.9 on.
+// The normal upper tail of a >= 0 by the five-term approximation; 0 from 4.9 on
+// (a NaN stays one).
 double UpperTail(double a) {
-    if (!(a < 4.9)) return 0;
+    if (a >= 4.9) return 0;
     const double s = 1 + 0.2316419 * a;
     const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
     const double z = std::exp(-a * a / 2) / std::sqrt(kTwoPi);
@@ -96,7 +97,6 @@ double UpperTailInLogs(double x, int nu) {
 } // namespace
 
 double Normal(double x) {
-    if (std::isnan(x)) return x;
     const double q = UpperTail(std::fabs(x));
     return x < 0 ? q : 1 - q;
 }
