@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "language/DateParser.h"
+#include "language/Distributions.h"
 #include "language/KeywordHandlers.h"
 #include "language/RandomSelection.h"
 #include "language/TextTests.h"
@@ -304,6 +305,23 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
     case kCDate:
         CDate(token, a1);
         return true;
+    case kKhi2:
+    case kStudent: { // the numbers whatever the types; NaN degrees fail the guard too
+        const double x = NumberOf(a1);
+        const double degrees = NumberOf(a2);
+        if (!(degrees > 0) || x == NR) SetNumber(token, NR);
+        else if (id == kKhi2) SetNumber(token, Khi2(x, DoubleToInt32(degrees)));
+        else SetNumber(token, Student(x, DoubleToInt32(degrees)));
+        return true;
+    }
+    case kNormal:
+        SetNumber(token, NumberOf(a1) == NR ? NR : Normal(NumberOf(a1)));
+        return true;
+    case kNormalInv: {
+        const double p = NumberOf(a1);
+        SetNumber(token, p >= 0 && p < 1 ? NormalInv(p) : NR);
+        return true;
+    }
     case kFindIndexIn:
         SetNumber(token, FindIndexIn(a1, a2));
         return true;
@@ -367,10 +385,6 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
     case kSelectRandom:
         if (a1 && IsNumberScalar(a2)) SelectRandomCopy(this, token, a1, DoubleToInt32(a2->m_number));
         else SetNone(token);
-        return true;
-    // Pending: built with the distributions.
-    case kKhi2: case kNormal: case kNormalInv: case kStudent:
-        SetNone(token);
         return true;
     default:
         return false; // not a core function

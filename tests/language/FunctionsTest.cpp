@@ -246,6 +246,55 @@ TEST(FunctionsTest, TextTests) {
     RunTable(cases, std::size(cases));
 }
 
+TEST(FunctionsTest, DistributionsAndTheirGuards) {
+    const struct {
+        const char16_t* script;
+        double value; // NR exactly; else within the tolerance
+        double tolerance;
+    } cases[] = {
+        {u"Khi2(3, 0)", NR, 0},
+        {u"Khi2(3, -1)", NR, 0},
+        {u"Khi2(3, NR)", NR, 0},
+        {u"Khi2(3, -888888.88)", NR, 0},
+        {u"Khi2(NR, 2)", NR, 0},
+        {u"Khi2(3.84, 1)", 0.95, 1e-3},
+        {u"Khi2(5.99, 2)", 0.95, 1e-3},
+        {u"Khi2(3, 2)", 1 - std::exp(-1.5), 1e-12},
+        {u"Khi2(0, 4)", 0, 1e-12},
+        {u"Khi2(3, 0.5)", 1, 0}, // passes the guard, then counts as 0 degrees
+        {u"Student(1, -1)", NR, 0},
+        {u"Student(NR, 3)", NR, 0},
+        {u"Student(1, 2)", 0.7887, 1e-4},
+        {u"Student(2.228, 10)", 0.975, 1e-3},
+        {u"Student(1, 1)", 0.75, 1e-9},
+        {u"Student(-1, 1)", 0.25, 1e-9},
+        {u"Student(1, 0.5)", 0, 0},
+        {u"Normal(NR)", NR, 0},
+        {u"Normal(0)", 0.5, 1e-9},
+        {u"Normal(1.96)", 0.975, 1e-4},
+        {u"Normal(-4.9)", 0, 0},
+        {u"Normal(5)", 1, 0},
+        {u"NormalInv(1)", NR, 0},
+        {u"NormalInv(-0.1)", NR, 0},
+        {u"NormalInv(NR)", NR, 0},
+        {u"NormalInv(0.975)", 1.95996, 2e-5},
+        {u"NormalInv(0.5)", 0, 2e-5},
+        {u"NormalInv(0.025)", -1.95996, 2e-5}, // below 0.5 by symmetry
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.script).ToUtf8());
+        const Outcome r = RunScript(c.script);
+        EXPECT_EQ(r.type, VT_Number);
+        EXPECT_EQ(r.depth, 0);
+        if (c.value == NR) EXPECT_EQ(r.number, NR);
+        else EXPECT_NEAR(r.number, c.value, c.tolerance);
+    }
+    // NormalInv(0) is computed: a finite quantile far in the lower tail.
+    const Outcome zero = RunScript(u"NormalInv(0)");
+    EXPECT_TRUE(std::isfinite(zero.number));
+    EXPECT_LT(zero.number, -4.8);
+}
+
 TEST(FunctionsTest, RangeRefusesHugeSpans) {
     const struct {
         const char16_t* script;
