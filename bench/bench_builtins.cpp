@@ -1,10 +1,13 @@
 // Benchmarks of the heavy built-ins: sorting large number arrays, joining and
-// splitting long lists.
+// splitting long lists, IsMatch and Format by picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "language/CCoreLanguage.h"
+#include "language/PictureFormat.h"
+#include "language/RegexMatch.h"
 
 namespace {
 
@@ -107,5 +110,85 @@ void BM_SplitJoin(benchmark::State& state) {
     DeleteTokens(&code);
 }
 BENCHMARK(BM_SplitJoin)->Unit(benchmark::kMillisecond);
+
+void RunScript(benchmark::State& state, const char16_t* script) {
+    CCoreLanguage language;
+    CodeVector code;
+    int e = 0, s = 0, l = 0;
+    if (!language.CompileScript(script, &code, &e, &s, &l)) {
+        state.SkipWithError("script refused");
+        return;
+    }
+    CToken* result = nullptr;
+    int runError = 0;
+    for (auto _ : state) {
+        if (!language.Execute(&code, &result, &runError, nullptr)) {
+            state.SkipWithError("run failed");
+            break;
+        }
+        benchmark::DoNotOptimize(result->m_number);
+    }
+    DeleteTokens(&code);
+}
+
+const char16_t kEmailPattern[] = u"^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}$";
+
+void BM_IsMatchMethodEmail(benchmark::State& state) {
+    RunScript(state, u"\"first.last@example.co.uk\".IsMatch(\"^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}$\")");
+}
+BENCHMARK(BM_IsMatchMethodEmail);
+
+// A cached pattern searched over a long text that holds no match.
+void BM_IsMatchLongText(benchmark::State& state) {
+    std::u16string text;
+    while (text.size() < static_cast<size_t>(state.range(0))) text += u"lorem ipsum 12-345 dolor sit amet, ";
+    const CString subject(text), pattern(u"\\b[0-9]{3}-[0-9]{4}\\b");
+    for (auto _ : state) benchmark::DoNotOptimize(IsRegexMatch(subject, pattern));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 2);
+}
+BENCHMARK(BM_IsMatchLongText)->Arg(1000)->Arg(100000);
+
+// Every call a new pattern: checking, translating and compiling each time.
+void BM_IsMatchUncachedPattern(benchmark::State& state) {
+    const CString subject(u"first.last@example.co.uk");
+    int n = 0;
+    for (auto _ : state) {
+        CString pattern(kEmailPattern);
+        pattern += u"|x";
+        pattern += CString(std::u16string(1, static_cast<char16_t>(u'a' + n % 26)));
+        pattern += CString(std::u16string(1, static_cast<char16_t>(u'a' + (n / 26) % 26)));
+        pattern += CString(std::u16string(1, static_cast<char16_t>(u'a' + (n / 676) % 26)));
+        ++n;
+        benchmark::DoNotOptimize(IsRegexMatch(subject, pattern));
+    }
+}
+BENCHMARK(BM_IsMatchUncachedPattern);
+
+// A catastrophic pattern stopped by the work limits.
+void BM_IsMatchCatastrophic(benchmark::State& state) {
+    const CString subject(std::u16string(40, u'a') + u"!b"), pattern(u"(a+)+b");
+    for (auto _ : state) benchmark::DoNotOptimize(IsRegexMatch(subject, pattern));
+}
+BENCHMARK(BM_IsMatchCatastrophic);
+
+void BM_FormatNumberPictureMethod(benchmark::State& state) {
+    RunScript(state, u"1234567.891.Format(\"#,##0.00\")");
+}
+BENCHMARK(BM_FormatNumberPictureMethod);
+
+void BM_FormatDatePictureMethod(benchmark::State& state) {
+    RunScript(state, u"#25/12/2012 15:07#.Format(\"dddd d MMMM yyyy, HH:mm\")");
+}
+BENCHMARK(BM_FormatDatePictureMethod);
+
+void BM_FormatNumberPicture(benchmark::State& state) {
+    const CString picture(u"Total: #,##0.00 EUR"), none;
+    double v = 0.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatNumberPictureInLocale(picture, 0x409, v, none, none));
+        v += 1234.567;
+    }
+}
+BENCHMARK(BM_FormatNumberPicture);
 
 } // namespace

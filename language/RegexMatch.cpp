@@ -18,7 +18,9 @@ constexpr int kMaxRepeat = 65535;    // PCRE2's largest repeat count
 constexpr uint32_t kMatchLimit = 1000000;
 constexpr uint32_t kDepthLimit = 100000;
 constexpr uint32_t kHeapLimitKiB = 64 * 1024;
-constexpr int64_t kStepBudget = 5000000; // pattern items visited over all start positions
+// Pattern items visited over all start positions: a base, and more for long texts.
+constexpr int64_t kStepBudget = 5000000;
+constexpr int64_t kStepsPerUnit = 100;
 constexpr size_t kCacheSize = 32;
 constexpr size_t kMaxCachedPattern = 4096;
 
@@ -488,7 +490,7 @@ bool IsRegexMatch(const CString& text, const CString& pattern) {
     if (!code) return false;
     thread_local MatchState state;
     if (!state.context || !state.data) return false;
-    int64_t budget = kStepBudget;
+    int64_t budget = kStepBudget + kStepsPerUnit * static_cast<int64_t>(text.GetLength());
     pcre2_set_callout(state.context, CountStep, &budget);
     const int rc = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(text.GetString()),
                                static_cast<PCRE2_SIZE>(text.GetLength()), 0, 0, state.data, state.context);

@@ -179,6 +179,11 @@ TEST(RegexMatch, LongInputsDoNotCrash) {
     EXPECT_TRUE(result);
     EXPECT_LT(SecondsFor(digits, CString(u"\\d\\s"), &result), 3.0);
     EXPECT_FALSE(result);
+    // Many near misses before the match: the work allowed grows with the text.
+    std::u16string nearMisses;
+    for (int i = 0; i < 200000; ++i) nearMisses += u"12-34-56 ";
+    EXPECT_LT(SecondsFor(CString(nearMisses + u"1-2-3x"), CString(u"\\b(\\d+-)+\\d+x"), &result), 3.0);
+    EXPECT_TRUE(result);
     // A group repeated a million times needs more backtracking room than the
     // limits allow: false, never a crash.
     std::u16string pairs;
