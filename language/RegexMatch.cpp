@@ -383,7 +383,7 @@ private:
         }
         if (AtEnd()) return false;
         ++m_pos; // ']'
-        if (empty) *m_out += negated ? u"[\\x00-\\uFFFF]" : u"(?!)";
+        if (empty) *m_out += negated ? u"[\\x00-\\uFFFF]" : u"[^\\x00-\\uFFFF]";
         else *m_out += (negated ? u"[^" : u"[") + items + u"]";
         return true;
     }
