@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numeric>
 #include <string>
 
 #include "language/RandomSelection.h"
@@ -122,18 +121,32 @@ void SortNumbers(std::vector<double>* numbers, bool descending) {
 void SortWithIndices(std::vector<double>& values, std::vector<int>& positions) {
     const size_t n = std::min(values.size(), positions.size());
     if (n < 2) return;
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&values](size_t a, size_t b) { return NaNLastLess(values[a], values[b]); });
-    std::vector<double> sortedValues(n);
-    std::vector<int> sortedPositions(n);
-    for (size_t i = 0; i < n; ++i) {
-        sortedValues[i] = values[order[i]];
-        sortedPositions[i] = positions[order[i]];
+    // Bottom-up merges: no recursion, whatever the input's order. A value from the
+    // right run goes first only when strictly less, which keeps equal values in order.
+    std::vector<double> otherValues(n);
+    std::vector<int> otherPositions(n);
+    double* fromValues = values.data();
+    int* fromPositions = positions.data();
+    double* toValues = otherValues.data();
+    int* toPositions = otherPositions.data();
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t low = 0; low < n; low += 2 * width) {
+            const size_t middle = std::min(low + width, n), high = std::min(low + 2 * width, n);
+            size_t i = low, j = middle, k = low;
+            while (i < middle || j < high) {
+                const bool right = j < high && (i == middle || NaNLastLess(fromValues[j], fromValues[i]));
+                const size_t from = right ? j++ : i++;
+                toValues[k] = fromValues[from];
+                toPositions[k++] = fromPositions[from];
+            }
+        }
+        std::swap(fromValues, toValues);
+        std::swap(fromPositions, toPositions);
     }
-    std::copy(sortedValues.begin(), sortedValues.end(), values.begin());
-    std::copy(sortedPositions.begin(), sortedPositions.end(), positions.begin());
+    if (fromValues != values.data()) {
+        std::copy(fromValues, fromValues + n, values.data());
+        std::copy(fromPositions, fromPositions + n, positions.data());
+    }
 }
 
 bool EvaluateArrayMethod(CTazmoLanguage* language, CToken* method, CodeVector& code, int* /*runError*/,

@@ -267,6 +267,30 @@ TEST(ArrayMethods, SortWithIndicesMatchesSortAndIsStable) {
         EXPECT_TRUE(SameOrder(values, sorted));
     }
 
+    // Many ties and NaN at sizes around the merge widths: the stable order of the
+    // values, positions carried along.
+    for (size_t n : {3u, 31u, 32u, 33u, 1000u, 4099u}) {
+        std::vector<double> values;
+        std::vector<int> positions;
+        uint32_t state = static_cast<uint32_t>(n);
+        for (size_t i = 0; i < n; ++i) {
+            state = state * 1103515245u + 12345u;
+            values.push_back((state >> 16) % 17 == 0 ? nan : static_cast<double>((state >> 16) % 23));
+            positions.push_back(static_cast<int>(i));
+        }
+        const std::vector<double> original = values;
+        SortWithIndices(values, positions);
+        for (size_t i = 0; i < n; ++i) {
+            const double v = original[static_cast<size_t>(positions[i])];
+            EXPECT_TRUE(v == values[i] || (std::isnan(v) && std::isnan(values[i])));
+            if (i == 0) continue;
+            const double before = values[i - 1];
+            const bool tie = before == values[i] || (std::isnan(before) && std::isnan(values[i]));
+            const bool ascending = !std::isnan(before) && (std::isnan(values[i]) || before < values[i]);
+            EXPECT_TRUE(tie ? positions[i - 1] < positions[i] : ascending);
+        }
+    }
+
     // Descending input of a size that overflows a recursive sort's stack.
     std::vector<double> values;
     std::vector<int> positions;
