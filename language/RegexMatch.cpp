@@ -485,6 +485,8 @@ bool TranslateEcmaPattern(std::u16string_view pattern, std::u16string* out) {
     return reader.Read();
 }
 
+bool IsRegexPatternUsable(const CString& pattern) { return Cache().Get(pattern.view()) != nullptr; }
+
 bool IsRegexMatch(const CString& text, const CString& pattern) {
     const CompiledPattern code = Cache().Get(pattern.view());
     if (!code) return false;

@@ -12,6 +12,9 @@
 // gives false. Compiled patterns are kept in a small process-wide cache.
 bool IsRegexMatch(const CString& text, const CString& pattern);
 
+// True when the pattern is accepted and compiles (through the same cache).
+bool IsRegexPatternUsable(const CString& pattern);
+
 // The pattern rewritten for PCRE2 with its ECMAScript meaning (escapes spelled
 // out, '.' and \s with their ECMAScript sets); false when the grammar refuses
 // it: PCRE-only syntax, a bad escape, class range or quantifier, an unbalanced

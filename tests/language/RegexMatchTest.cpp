@@ -133,6 +133,34 @@ TEST(RegexMatch, RefusesWhatTheGrammarRefuses) {
     }
 }
 
+// Patterns built at random from the grammar's pieces: whatever the reader
+// accepts compiles, and nothing crashes.
+TEST(RegexMatch, RandomPatternsCompileWhenAccepted) {
+    const char16_t* pieces[] = {u"a", u"b", u".", u"\\d", u"\\w", u"\\s", u"\\S", u"\\b", u"^", u"$", u"[ab]",
+                                u"[^a]", u"[a-c]", u"[\\d-]", u"[]", u"[^]", u"\\1", u"\\2", u"(?:", u"(?=",
+                                u"(?!", u"(", u")", u"|", u"*", u"+", u"?", u"{2}", u"{1,2}", u"{0,}", u"*?", u"{",
+                                u"}", u"]", u"\\x41", u"\\u0062", u"\\0", u"\\cA", u"[\\S]", u"[[:alpha:]]",
+                                u"[\\b]", u"\\", u"(?<", u"\\k", u"-", u"\u00E9", u"\xD83D"};
+    const size_t count = sizeof(pieces) / sizeof(pieces[0]);
+    uint32_t state = 7;
+    auto next = [&state](uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    int accepted = 0;
+    for (int i = 0; i < 5000; ++i) {
+        std::u16string pattern;
+        for (uint32_t k = next(8) + 1; k > 0; --k) pattern += pieces[next(static_cast<uint32_t>(count))];
+        std::u16string translated;
+        const bool ok = TranslateEcmaPattern(pattern, &translated);
+        SCOPED_TRACE(CString(pattern).ToUtf8());
+        EXPECT_EQ(IsRegexPatternUsable(CString(pattern)), ok);
+        if (ok) ++accepted;
+        IsRegexMatch(CString(u"ab a\u00E9 1-c\U0001F600"), CString(pattern));
+    }
+    EXPECT_GT(accepted, 500);
+}
+
 TEST(RegexMatch, NestingIsBounded) {
     const auto nested = [](int depth) {
         return CString(std::u16string(static_cast<size_t>(depth), u'(') + u"a" +
