@@ -1,5 +1,5 @@
-// The array methods of the interpreter and the number sorts and random draws that
-// the function forms and the survey layer share with them.
+// The array methods of the interpreter and the number sorts that the function
+// forms and the survey layer share with them.
 #include "language/ArrayMethods.h"
 
 #include <algorithm>
@@ -71,7 +71,7 @@ CString Join(const CToken& receiver, const CString& separatorText) {
     if (receiver.m_type == VT_Number || receiver.m_type == VT_Date) {
         std::vector<double> numbers;
         receiver.GetNumberVector(&numbers);
-        out.reserve(numbers.size() * (separator.size() + 8));
+        out.reserve(numbers.size() * (std::min<size_t>(separator.size(), 16) + 8));
         CString item;
         for (double n : numbers) {
             if (receiver.m_type == VT_Number) FormatNumber(n, &item);
