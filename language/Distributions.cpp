@@ -12,6 +12,10 @@ namespace {
 constexpr double kTwoPi = 6.28318530717958;
 constexpr double kPi = 3.1415926535;
 constexpr double kTwoOverPi = 0.6366197723857773;
+// From here on the Student series would run for seconds, and its rounding over
+// millions of terms outweighs the gap between the law and the normal one
+// corrected by its 1/nu term, which then serves instead.
+constexpr int kStudentSeriesLimit = 1 << 24;
 
 // The normal upper tail of a >= 0 by the five-term approximation; 0 from 4.9 on
 // (a NaN stays one).
@@ -123,6 +127,12 @@ double Khi2(double x, int nu) {
 
 double Student(double t, int nu) {
     if (nu == 0) return 0;
+    if (nu >= kStudentSeriesLimit) {
+        if (std::isinf(t)) return t > 0 ? 1 : 0;
+        const double density = std::exp(-t * t / 2) / std::sqrt(2 * std::numbers::pi);
+        const double correction = std::fabs(t) < 40 ? density * (t * t * t + t) / (4.0 * nu) : 0;
+        return 0.5 * std::erfc(-t / std::numbers::sqrt2) - correction;
+    }
     const double theta = std::atan(std::fabs(t) / std::sqrt(nu));
     const double s = std::sin(theta), c = std::cos(theta), c2 = c * c;
     // A zero sine makes the sum irrelevant; otherwise the terms only shrink.

@@ -156,6 +156,11 @@ TEST(Distributions, StudentAgainstTheExactLaw) {
         {40, 3, 0.99998280965960542, 1e-9},
         {1.96, 1000000, 0.9750019662073651, 1e-9},
         {0.1, 999999, 0.5398278272539684, 1e-9},
+        // Past the series: the normal law with its 1/nu term, in microseconds.
+        {0.3, 16777216, 0.61791142033057198, 1e-15},
+        {2, 200000000, 0.97724986737693371, 1e-15},
+        {4, INT_MAX, 0.99996832875710745, 1e-15},
+        {-1.5, INT_MAX, 0.0668072013423625, 1e-15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.nu));
@@ -165,6 +170,8 @@ TEST(Distributions, StudentAgainstTheExactLaw) {
     for (int nu : {1, 2, 5, 30, INT_MAX}) EXPECT_EQ(Student(0, nu), 0.5);
     EXPECT_EQ(Student(3, 0), 0);
     EXPECT_NEAR(Student(INFINITY, 7), 1, 1e-9);
+    EXPECT_EQ(Student(INFINITY, INT_MAX), 1);
+    EXPECT_EQ(Student(-1e200, INT_MAX), 0);
 }
 
 } // namespace
