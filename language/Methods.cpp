@@ -63,8 +63,22 @@ void SetDate(CToken* token, double date) {
 
 void SetFlag(CToken* token, bool flag) { CTazmoLanguage::SetNumber(token, flag ? 1 : 0); }
 
-// The locale-neutral text of a value; absent arguments are the empty text.
-CString TextOf(const CToken* value) { return value ? value->ToString(0) : CString(); }
+// The locale-neutral text of a value, borrowed from a text value rather than
+// copied; absent arguments are the empty text.
+class TextOf {
+public:
+    explicit TextOf(const CToken* value) : m_text(&m_own) {
+        if (value && value->IsString()) m_text = &value->m_text;
+        else if (value) m_own = value->ToString(0);
+    }
+    TextOf(const TextOf&) = delete;
+    TextOf& operator=(const TextOf&) = delete;
+    operator const CString&() const { return *m_text; }
+
+private:
+    CString m_own;
+    const CString* m_text;
+};
 
 // A number argument truncated toward zero; absent or NR counts as fallback.
 int IntegerOf(const CToken* value, int fallback) {
@@ -244,7 +258,7 @@ bool ScalarMethod(CTazmoLanguage* language, int id, CToken* token, const CToken*
     case kRight: SetText(token, Edge(TextOf(receiver), a1, false)); return true;
     case kReplace: {
         CString text = TextOf(receiver);
-        const CString search = TextOf(a1), replacement = TextOf(a2);
+        const TextOf search(a1), replacement(a2);
         if (a3 && DoubleToInt32(a3->m_number) != 0) text.Replace(search, replacement);
         else ReplaceNoCase(&text, search, replacement);
         SetText(token, text);
