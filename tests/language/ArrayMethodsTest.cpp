@@ -245,6 +245,24 @@ TEST(ArrayMethods, SortsPutNaNAfterEveryNumber) {
     for (size_t i = 3333; i < values.size(); ++i) EXPECT_TRUE(std::isnan(values[i]));
 }
 
+TEST(ArrayMethods, StatisticsOfNaN) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Sum, Avg and StdDev carry the NaN along (no clamp to 0); the order statistics
+    // rank it after every number.
+    const struct {
+        const char16_t* keyword;
+        double expected;
+    } cases[] = {
+        {u"Sum", nan}, {u"Avg", nan}, {u"StdDev", nan}, {u"Min", 1}, {u"Max", nan}, {u"IndexOfMax", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.keyword).ToUtf8());
+        HandCode code(c.keyword, Numbers({3, nan, 1}));
+        const double v = code.Run()->m_number;
+        EXPECT_TRUE(std::isnan(c.expected) ? std::isnan(v) : v == c.expected);
+    }
+}
+
 TEST(ArrayMethods, SortWithIndicesMatchesSortAndIsStable) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
