@@ -186,10 +186,7 @@ void Split(CToken* token, const CString& text, const CToken* separatorArg, bool 
 // Reads a date by a picture, or by the locale's conventions when the picture is
 // empty. True when the text reads; *date is NR when the fields form no date.
 bool ReadDate(const CString& text, const CString& picture, LCID lcid, double* date) {
-    if (picture.IsEmpty()) {
-        if (!VarDateFromStr(text, lcid, 0, date)) return false;
-        return true;
-    }
+    if (picture.IsEmpty()) return VarDateFromStr(text, lcid, 0, date);
     const CString format = DatePictureToStrftime(picture);
     std::tm tm{};
     int status = kDateLocaleRaw;
@@ -221,11 +218,11 @@ CString Format(CTazmoLanguage* language, const CToken* receiver, const CToken* p
 }
 
 // The methods on scalar values; false for an id that is none of them.
-bool ScalarMethod(CTazmoLanguage* language, int id, CToken* token, const CToken* receiver, const CToken* a1,
+bool ScalarMethod(CTazmoLanguage* language, int id, CToken* token, CToken* receiver, const CToken* a1,
                   const CToken* a2, const CToken* a3) {
     const double v = receiver->m_number;
     switch (id) {
-    case kToString: SetText(token, language->ValueToString(const_cast<CToken*>(receiver))); return true;
+    case kToString: SetText(token, language->ValueToString(receiver)); return true;
     case kTypeOf: SetText(token, TypeName(receiver)); return true;
     case kToInt: CTazmoLanguage::SetNumber(token, v == NR ? NR : std::trunc(v)); return true;
     case kRound: case kCeil: case kFloor: CTazmoLanguage::SetNumber(token, RoundBy(id, v, a1)); return true;
