@@ -506,17 +506,24 @@ std::string ExpectedShuffle(int64_t clock, int n) {
     return Join(Draw(g, n, n));
 }
 
-// SelectRandom draws from the generator as the constructor left it.
-std::string ExpectedSelection(int64_t clock, int n, int k) {
+// SelectRandom draws from the generator as the constructor left it, one call
+// after the other without reseeding.
+std::vector<std::string> ExpectedSelections(int64_t clock, int n, std::initializer_list<int> counts) {
     const int32_t seed = SeedOf(clock);
     Lcg g{static_cast<uint32_t>(seed)};
     g.Next();
     const int64_t warmUp = (static_cast<int64_t>(seed) + 1) % 10 + 1;
     for (int64_t i = 0; i < warmUp; ++i) g.Next();
-    std::vector<int> drawn = Draw(g, n, std::min(k, n));
-    std::sort(drawn.begin(), drawn.end()); // kept in their former order
-    return Join(drawn);
+    std::vector<std::string> selections;
+    for (int k : counts) {
+        std::vector<int> drawn = Draw(g, n, std::min(k, n));
+        std::sort(drawn.begin(), drawn.end()); // kept in their former order
+        selections.push_back(Join(drawn));
+    }
+    return selections;
 }
+
+std::string ExpectedSelection(int64_t clock, int n, int k) { return ExpectedSelections(clock, n, {k})[0]; }
 
 constexpr int64_t kClocks[] = {5, 1000, 1735689600, -7, 0x100000003LL, 0x40000000};
 
@@ -557,6 +564,13 @@ TEST(FunctionsRandomTest, SelectRandomDrawsExactly) {
             EXPECT_FALSE(r.compact); // the kept elements are element tokens, renumbered
         }
     }
+}
+
+TEST(FunctionsRandomTest, SelectRandomDoesNotReseed) {
+    const Outcome r = RunScript(u"DIM first = SelectRandom(Range(1, 10), 4)\nSelectRandom(Range(1, 10), 4)", 99);
+    const std::vector<std::string> expected = ExpectedSelections(99, 10, {4, 4});
+    EXPECT_EQ(r.text, expected[1]);
+    EXPECT_NE(expected[1], expected[0]);
 }
 
 TEST(FunctionsRandomTest, SelectRandomBounds) {
