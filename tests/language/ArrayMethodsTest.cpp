@@ -57,6 +57,11 @@ TEST(ArrayMethods, SortingAndStoreBack) {
         {u"DIM arr = {3;1;2}\nDIM b = arr.Sort()\narr.Push(5)\nb.Join() + \"/\" + arr.Join()", "1;2;3/1;2;3;5"},
         // A chain stores its last result back.
         {u"DIM arr = {3;1;2}\narr.Sort().SortDesc()\narr", "3;2;1"},
+        // A NaN (the legacy text -1.#IND) sorts after every number both ways; the
+        // variable holds the last order.
+        {u"DIM n = -1\nDIM x = {3;1}.Insert(n.Pow(0.5)).Insert(2)\nx.Sort().Join() + \"/\" + x.SortDesc().Join() + "
+         u"\"/\" + x.IndexOfMin().ToString()",
+         "1;2;3;-1.#IND/3;2;1;-1.#IND/3"},
         // A receiver that is no variable changes nothing else.
         {u"DIM arr = {3;1;2}\nDIM b = (arr + {}).Sort()\narr", "3;1;2"},
     };
