@@ -3,10 +3,16 @@
 #include "survey/ModelClasses.h"
 
 #include "platform/CRuntimeClass.h"
+#include "survey/CFiltre.h"
+#include "survey/CLanguage.h"
+#include "survey/CMediaResource.h"
 #include "survey/CModalite.h"
 #include "survey/CObjet.h"
 #include "survey/CQuestion.h"
+#include "survey/CQuestionClass.h"
+#include "survey/CRevision.h"
 #include "survey/CSemiOpen.h"
+#include "survey/CVersion.h"
 
 std::span<const CRuntimeClass* const> ModelClassRecords() {
     static const CRuntimeClass* const kRecords[] = {
@@ -14,6 +20,12 @@ std::span<const CRuntimeClass* const> ModelClassRecords() {
         RuntimeClassOf<CModalite>(),
         RuntimeClassOf<CQuestion>(),
         RuntimeClassOf<CSemiOpen>(),
+        RuntimeClassOf<CFiltre>(),
+        RuntimeClassOf<CLanguage>(),
+        RuntimeClassOf<CMediaResource>(),
+        RuntimeClassOf<CQuestionClass>(),
+        RuntimeClassOf<CRevision>(),
+        RuntimeClassOf<CVersion>(),
     };
     return kRecords;
 }
