@@ -57,7 +57,7 @@ CMediaResource* CMediaResource::ReadNextFromXml(CMarkup& xml) {
 bool CMediaResource::LoadFromXml(CMarkup& xml, CQuestionnaire& questionnaire) {
     std::unique_ptr<CMediaResource> res(ReadNextFromXml(xml));
     if (!res) return false;
-    questionnaire.Resources.push_back(res.get());
+    questionnaire.AddResource(res.get());
     res.release();
     return true;
 }

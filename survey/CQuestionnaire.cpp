@@ -6,8 +6,13 @@
 #include <unordered_map>
 
 #include "platform/CInvalidArgException.h"
+#include "platform/IntMath.h"
 #include "platform/Locale.h"
+#include "survey/CFiltre.h"
+#include "survey/CLanguage.h"
+#include "survey/CMediaResource.h"
 #include "survey/CQuestion.h"
+#include "survey/CVersion.h"
 
 CQuestionnaire::CQuestionnaire() = default;
 
@@ -136,6 +141,50 @@ int CQuestionnaire::CountDescendants(int index) const {
     size_t next = static_cast<size_t>(index) + 1;
     while (next < Questions.size() && Questions[next]->Level > level) ++next;
     return static_cast<int>(next - static_cast<size_t>(index) - 1);
+}
+
+int CQuestionnaire::AddResource(CMediaResource* resource) {
+    Resources.push_back(resource);
+    return static_cast<int>(Resources.size()) - 1;
+}
+
+int CQuestionnaire::AddLanguage(CLanguage* language) {
+    Languages.push_back(language);
+    if (language->Default) DefaultLanguage = language->ID;
+    return static_cast<int>(Languages.size()) - 1;
+}
+
+int CQuestionnaire::AddVersion(CVersion* version) {
+    Versions.push_back(version);
+    if (version->ID < 1) version->ID = MaxVersionID = AddWrap(MaxVersionID, 1);
+    else if (version->ID > MaxVersionID) MaxVersionID = version->ID;
+    return static_cast<int>(Versions.size()) - 1;
+}
+
+bool CQuestionnaire::FindResource(int32_t code, LCID lcid, int* index) const {
+    for (size_t i = 0; i < Resources.size(); ++i) {
+        const auto* res = dynamic_cast<const CMediaResource*>(Resources[i]);
+        if (res && !res->Excluded && res->Code == code && (res->LanguageID == 0 || res->LanguageID == lcid)) {
+            *index = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+CString CQuestionnaire::GetResourceUrl(int index) const { return CMediaResource::UrlAt(Resources, index); }
+
+CString CQuestionnaire::GetResourcePath(int index) const { return CMediaResource::PathAt(Resources, index); }
+
+bool CQuestionnaire::FindRoutingByID(int32_t id, CFiltre** routing) const {
+    for (CObjet* ob : Routings) {
+        auto* r = dynamic_cast<CFiltre*>(ob);
+        if (r && r->ID == id) {
+            *routing = r;
+            return true;
+        }
+    }
+    return false;
 }
 
 int32_t CQuestionnaire::ResourceIdAt(int index) const {

@@ -14,7 +14,11 @@
 #include "survey/CQuestionSet.h"
 #include "survey/TranslationMap.h"
 
+class CFiltre;
+class CLanguage;
+class CMediaResource;
 class CQuestion;
+class CVersion;
 
 class CQuestionnaire : public CObjet, public CQuestionSet {
 public:
@@ -42,6 +46,21 @@ public:
     bool GetEnclosingLoops(int index, CDWordArray& loops) const;
     // The questions right after it with a greater Level.
     int CountDescendants(int index) const;
+    // The collections of the small records take ownership; each returns the
+    // new index. A version whose ID is below 1 gets MaxVersionID + 1; a larger
+    // one raises the maximum. A default language becomes DefaultLanguage.
+    int AddResource(CMediaResource* resource);
+    int AddLanguage(CLanguage* language);
+    int AddVersion(CVersion* version);
+    // The first resource not excluded with the code, for all languages (0) or lcid.
+    bool FindResource(int32_t code, LCID lcid, int* index) const;
+    // The resource's URL (File: and three backslashes before its path, or a
+    // package's base path) and its path, with slashes for backslashes; "" for
+    // an index outside the resources.
+    virtual CString GetResourceUrl(int index) const;
+    virtual CString GetResourcePath(int index) const;
+    virtual bool FindRoutingByID(int32_t id, CFiltre** routing) const;
+
     // The stored resource ID at index; -1 for -1 or an index outside the table.
     int32_t ResourceIdAt(int index) const;
     CString GetErrorMessage(LCID lcid, int number) const;

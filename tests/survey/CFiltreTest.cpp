@@ -352,7 +352,7 @@ TEST(CFiltreTest, ArchiveRecordAtEachVersion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const std::string bytes = StoreRecord(*r, c.version);
-        EXPECT_EQ(BytesToHex(bytes), BytesToHex(HexBytes(c.gated)));
+        EXPECT_EQ(ToHexText(bytes), ToHexText(HexBytes(c.gated)));
 
         CFiltre back;
         EXPECT_TRUE(LoadRecord(back, bytes, c.version));

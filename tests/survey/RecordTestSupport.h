@@ -1,5 +1,5 @@
-// RecordTestSupport: byte texts and archive round trips for the tests of the
-// model's stored records and their XML readers.
+// RecordTestSupport: record round trips, truncation checks and markup set-up
+// for the tests of the model's small records and routings.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,7 @@
 #include "survey/CArchiveVersion.h"
 #include "survey/CMarkup.h"
 #include "survey/CObjet.h"
-
-// "FF FE 41" -> bytes; anything but upper-case hex digits separates.
-std::string HexBytes(std::string_view text);
-std::string BytesToHex(std::string_view bytes);
+#include "tests/survey/ModelTestSupport.h"
 
 // The record of ob alone (its slot 5), stored at version.
 std::string StoreRecord(CObjet& ob, int32_t version);

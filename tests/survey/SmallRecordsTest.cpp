@@ -2,11 +2,13 @@
 // resources and GUIDs, with their readers and archive records.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <set>
 
 #include "platform/CArchiveException.h"
 #include "platform/CRuntimeClass.h"
+#include "survey/CFiltre.h"
 #include "survey/CGuid.h"
 #include "survey/CLanguage.h"
 #include "survey/CMediaResource.h"
@@ -50,7 +52,7 @@ TEST(SmallRecordsTest, LanguageRecordNamesItAgainOnLoading) {
     language.Default = true;
     language.Name = u"stored elsewhere";
     const std::string bytes = StoreRecord(language, 503);
-    EXPECT_EQ(BytesToHex(bytes), "0C 04 00 00 01 00 00 00");
+    EXPECT_EQ(ToHexText(bytes), "0C 04 00 00 01 00 00 00");
 
     CLanguage back(0x409);
     EXPECT_TRUE(LoadRecord(back, HexBytes("0C 04 00 00 07 00 00 00"), 402));
@@ -68,7 +70,7 @@ TEST(SmallRecordsTest, VersionAndQuestionClassRecords) {
     version.Name = u"v";
     version.Description = u"d\u00e9";
     const std::string v = StoreRecord(version, 503);
-    EXPECT_EQ(BytesToHex(v), "03 00 00 00 FF FE FF 01 76 00 FF FE FF 02 64 00 E9 00");
+    EXPECT_EQ(ToHexText(v), "03 00 00 00 FF FE FF 01 76 00 FF FE FF 02 64 00 E9 00");
     CVersion vBack;
     EXPECT_TRUE(LoadRecord(vBack, v, 402));
     EXPECT_EQ(vBack.Description, version.Description);
@@ -83,7 +85,7 @@ TEST(SmallRecordsTest, VersionAndQuestionClassRecords) {
     qc.Number = -2;
     qc.Text = u"";
     const std::string q = StoreRecord(qc, 503);
-    EXPECT_EQ(BytesToHex(q), "FE FF FF FF FF FE FF 00");
+    EXPECT_EQ(ToHexText(q), "FE FF FF FF FF FE FF 00");
     CQuestionClass qBack;
     EXPECT_TRUE(LoadRecord(qBack, q, 503));
     EXPECT_EQ(qBack.Number, -2);
@@ -98,7 +100,7 @@ TEST(SmallRecordsTest, RevisionRecord) {
     rev.List1 = {7};
     rev.List3 = {-1, 2};
     const std::string bytes = StoreRecord(rev, 503);
-    EXPECT_EQ(BytesToHex(bytes), BytesToHex(HexBytes("01 00 00 00 | FF FE FF 01 61 00 | FF FE FF 00 |"
+    EXPECT_EQ(ToHexText(bytes), ToHexText(HexBytes("01 00 00 00 | FF FE FF 01 61 00 | FF FE FF 00 |"
                                                       " 00 00 00 00 00 00 00 00 00 00 04 40 |"
                                                       " 01 00 07 00 00 00 | 00 00 | 02 00 FF FF FF FF 02 00 00 00")));
     CRevision back;
@@ -169,14 +171,17 @@ TEST(SmallRecordsTest, ResourcesFromXml) {
 }
 
 TEST(SmallRecordsTest, ResourcePathsAndIndexes) {
-    std::vector<CObjet*> list;
+    CQuestionnaire q;
     auto* file = new CMediaResource;
     file->Path = u"img\\a\\b.gif";
     auto* package = new CMediaResource;
     package->Type = CMediaResource::kPackageType;
     package->Path = u"pkg.kel";
     package->BasePath = u"Survey\\";
-    list = {file, package, new CObjet, nullptr};
+    EXPECT_EQ(q.AddResource(file), 0);
+    EXPECT_EQ(q.AddResource(package), 1);
+    q.Resources.push_back(new CObjet);
+    q.Resources.push_back(nullptr);
     struct Case {
         int index;
         const char16_t *url, *path;
@@ -190,10 +195,70 @@ TEST(SmallRecordsTest, ResourcePathsAndIndexes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        EXPECT_EQ(CMediaResource::UrlAt(list, c.index), CString(c.url));
-        EXPECT_EQ(CMediaResource::PathAt(list, c.index), CString(c.path));
+        EXPECT_EQ(q.GetResourceUrl(c.index), CString(c.url));
+        EXPECT_EQ(q.GetResourcePath(c.index), CString(c.path));
     }
-    CObjet::DeleteAll(list);
+}
+
+TEST(SmallRecordsTest, FindResourceByCodeAndLanguage) {
+    CQuestionnaire q;
+    struct Res {
+        int32_t code;
+        LCID lcid;
+        bool excluded;
+    } resources[] = {{1, 0x409, false}, {2, 0x40C, true}, {2, 0x40C, false}, {2, 0, false}, {3, 0, false}};
+    for (const Res& r : resources) {
+        auto* res = new CMediaResource;
+        res->Code = r.code;
+        res->LanguageID = r.lcid;
+        res->Excluded = r.excluded;
+        q.AddResource(res);
+    }
+    struct Case {
+        int32_t code;
+        LCID lcid;
+        int index; // -1 none
+    } cases[] = {{1, 0x409, 0}, {1, 0x40C, -1}, {2, 0x40C, 2}, {2, 0x409, 3}, {3, 0x807, 4}, {4, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        int index = -7;
+        EXPECT_EQ(q.FindResource(c.code, c.lcid, &index), c.index >= 0);
+        EXPECT_EQ(index, c.index >= 0 ? c.index : -7);
+    }
+}
+
+TEST(SmallRecordsTest, QuestionnaireTakesLanguagesVersionsAndRoutings) {
+    CQuestionnaire q;
+    auto* fr = new CLanguage(0x40C);
+    fr->Default = true;
+    q.AddLanguage(new CLanguage(0x409));
+    EXPECT_EQ(q.DefaultLanguage, 0u);
+    EXPECT_EQ(q.AddLanguage(fr), 1);
+    EXPECT_EQ(q.DefaultLanguage, 0x40Cu);
+
+    int32_t ids[] = {0, 7, -3, 2, 0};
+    int32_t expected[] = {1, 7, 8, 2, 9};
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        auto* v = new CVersion;
+        v->ID = ids[i];
+        EXPECT_EQ(q.AddVersion(v), static_cast<int>(i));
+        EXPECT_EQ(v->ID, expected[i]);
+    }
+    EXPECT_EQ(q.MaxVersionID, 9);
+    q.MaxVersionID = INT32_MAX;
+    auto* wrapped = new CVersion;
+    q.AddVersion(wrapped);
+    EXPECT_EQ(wrapped->ID, INT32_MIN);
+
+    for (int32_t id : {5, 6, 5}) {
+        auto* r = new CFiltre;
+        r->ID = id;
+        q.Routings.push_back(r);
+    }
+    CFiltre* found = nullptr;
+    EXPECT_TRUE(q.FindRoutingByID(5, &found));
+    EXPECT_EQ(found, q.Routings[0]);
+    EXPECT_FALSE(q.FindRoutingByID(4, &found));
 }
 
 // Counts its live instances: stands in for the package layer's class.
