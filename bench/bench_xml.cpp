@@ -16,9 +16,10 @@ const int kQuestions = 2000;
 const int kOptions = 6;
 
 void AddTranslated(std::string& x, const char* element, const std::string& text) {
-    x += "<" + std::string(element) + ">" + text + " &amp; more";
-    x += "<text Lid=\"1036\">" + text + " (fr) &#233;</text><text Lid=\"1031\">" + text + " (de)</text>";
-    x += "</" + std::string(element) + ">\r\n";
+    for (const char* piece : {"<", element, ">", text.c_str(), " &amp; more<text Lid=\"1036\">", text.c_str(),
+                              " (fr) &#233;</text><text Lid=\"1031\">", text.c_str(), " (de)</text></", element,
+                              ">\r\n"})
+        x += piece;
 }
 
 // The shape of the survey definition: questions with captions by language, options and routings.

@@ -2,6 +2,7 @@
 #include "platform/CString.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -309,6 +310,17 @@ std::string CString::ToUtf8() const {
     std::string out(bytes, '\0');
     char* o = out.data();
     for (const char16_t* p = begin; p < end;) {
+        // Runs of ASCII, the bulk of markup and scripts, go four units at a time.
+        uint64_t four;
+        while (end - p >= 4 && (std::memcpy(&four, p, 8), (four & 0xFF80FF80FF80FF80ull) == 0)) {
+            o[0] = char(p[0]);
+            o[1] = char(p[1]);
+            o[2] = char(p[2]);
+            o[3] = char(p[3]);
+            o += 4;
+            p += 4;
+        }
+        if (p == end) break;
         uint32_t cp = *p++;
         if (cp < 0x80) {
             *o++ = char(cp);

@@ -18,8 +18,10 @@ constexpr int32_t kNone = -1;
 constexpr size_t kMaxDocument = 0xFFFFFF00u;
 
 // No escapes, no end-of-line or attribute normalisation. CDATA, comments and PIs become
-// nodes, so only white space can lie between the nodes of an element's content.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+// nodes, so only white space can lie between the nodes of an element's content. The XML
+// declaration is skipped to its "?>": parsed as a node, pugixml reads its attributes like
+// a start tag's and rewrites the buffer, which lets a broken declaration swallow tags.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi;
 
 struct Element {
     uint32_t start;        // '<' of the start tag
@@ -51,6 +53,20 @@ bool HasOnlyXmlUnits(std::u16string_view s) {
         ++i;
     }
     return true;
+}
+
+// The '<' and '=' of a text; byte-wide block counters let the loop vectorise.
+void CountBytes(std::string_view s, size_t* lessThans, size_t* equals) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t end = std::min(s.size(), i + 255);
+        uint8_t lt = 0, eq = 0;
+        for (; i < end; ++i) {
+            lt = static_cast<uint8_t>(lt + (s[i] == '<'));
+            eq = static_cast<uint8_t>(eq + (s[i] == '='));
+        }
+        *lessThans += lt;
+        *equals += eq;
+    }
 }
 
 // What pugixml reads as a tag name, so that whatever AddElem writes parses again.
@@ -161,8 +177,10 @@ bool CMarkup::Core::Build() {
     const char* base = buffer.data();
     // Bounds, not counts: every element needs a '<' and every attribute a '='. Reserving
     // spares the regrowth of long trees; untouched capacity costs nothing.
-    elems.reserve(static_cast<size_t>(std::count(doc.begin(), doc.end(), '<')));
-    attribs.reserve(static_cast<size_t>(std::count(doc.begin(), doc.end(), '=')));
+    size_t tags = 0, equals = 0;
+    CountBytes(doc, &tags, &equals);
+    elems.reserve(tags);
+    attribs.reserve(equals);
 
     // Pre-order without recursion: nesting depth is the input's to choose.
     int32_t under = kNone;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -13,13 +14,14 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) std::abort();
+void Fail(int line) {
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
+#define Check(condition) ((condition) ? void() : Fail(__LINE__))
 
 // The same parse CMarkup makes, as the oracle of its verdict and its tree.
-constexpr unsigned kOracleOptions =
-    pugi::parse_ws_pcdata | pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+constexpr unsigned kOracleOptions = pugi::parse_ws_pcdata | pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi;
 
 std::string DecodeFive(std::string s) {
     static const char* const kFrom[] = {"&lt;", "&gt;", "&amp;", "&apos;", "&quot;"};
@@ -118,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(xml.GetDoc() == text);
     pugi::xml_document oracle;
     const bool oracleOk = ParseOracle(text, &oracle);
-    if (text.view().find(u'\0') == std::u16string_view::npos) Check(ok == oracleOk); // NUL is refused
+    // The same verdict as pugixml's, a NUL aside (refused here, an early end there).
+    Check(ok == oracleOk || (!ok && text.view().find(u'\0') != std::u16string_view::npos));
     if (!ok) {
         Check(!xml.FindElem() && !xml.FindChildElem());
         return 0;

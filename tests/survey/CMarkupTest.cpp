@@ -37,6 +37,10 @@ TEST(CMarkupTest, SetDocVerdicts) {
         {u"<a/><", false},
         {u"<a><![CDATA[open</a>", false},
         {u"<a><!-- open</a>", false},
+        // A broken declaration ends at the first "?>" and leaves no element.
+        {u"<?xml /><g?>", false},
+        {u"<?xml /><Le ID=\"\r\r><e;mlu />/>mLu>\r<g\r?>\r\r?\"/>B", false},
+        {u"<?xml version='1.0' ?>\r\n<a/><?xml late?>", true},
         {std::u16string(u"<a>x\0y</a>", 10), false}, // NUL
         {u"<a>\xD800</a>", false},                     // lone surrogate
         {u"<a>\xDC00\xD800</a>", false},
@@ -172,6 +176,7 @@ TEST(CMarkupTest, ElementTexts) {
         {u"<r><c/></r>", "", ""},
         {u"<r><c></c></r>", "", ""},
         {u"<r><c>  a \t</c></r>", "  a \t", "  a \t"},
+        {u"<r><c> \r\n\t</c></r>", " \r\n\t", " \r\n\t"},
         {u"<r><c>a\r\nb\r</c></r>", "a\r\nb\r", "a\r\nb\r"},
         {u"<r><c>&lt;&gt;&amp;&apos;&quot;</c></r>", "<>&'\"", "<>&'\""},
         {u"<r><c>&amp;lt;</c></r>", "&lt;", "&lt;"}, // one decoding only
@@ -186,6 +191,7 @@ TEST(CMarkupTest, ElementTexts) {
         {u"<r><c>\u00E9\u20AC\U0001D11E</c></r>", "\u00E9\u20AC\U0001D11E", "\u00E9\u20AC\U0001D11E"},
         // Mixed content: no data, the text before the first child element.
         {u"<r><c>x<e/></c></r>", "", "x"},
+        {u"<r><c> \r\n <e/> </c></r>", "", " \r\n "},
         {u"<r><c><e/>x</c></r>", "", ""},
         {u"<r><c>Hello &amp; bye\r\n<text Lid=\"12\">Salut</text></c></r>", "", "Hello & bye\r\n"},
         {u"<r><c><![CDATA[q]]><e/></c></r>", "", "<![CDATA[q]]>"},
