@@ -19,9 +19,8 @@ constexpr size_t kMaxDocument = 0xFFFFFF00u;
 
 // No escapes, no end-of-line or attribute normalisation. CDATA, comments and PIs become
 // nodes, so only white space can lie between the nodes of an element's content. The XML
-// declaration is skipped to its "?>": parsed as a node, pugixml reads its attributes like
-// a start tag's and rewrites the buffer, which lets a broken declaration swallow tags.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi;
+// declaration is a node too, so that pugixml refuses one inside an element.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
 
 struct Element {
     uint32_t start;        // '<' of the start tag
@@ -156,6 +155,7 @@ struct CMarkup::Core {
     bool OpenElement(const pugi::xml_node& node, const char* base, int32_t under);
     bool CloseElement(int32_t e, uint32_t lastEnd);
     bool NodeEnd(const pugi::xml_node& node, const char* base, int32_t under, uint32_t* end) const;
+    bool DeclarationIsWhole(const pugi::xml_node& node, const char* base) const;
 
     CString Text(uint32_t from, uint32_t to, bool decode) const {
         std::string_view raw = std::string_view(doc).substr(from, to - from);
@@ -197,6 +197,8 @@ bool CMarkup::Core::Build() {
                 }
                 if (!CloseElement(e, elems[e].contentStart)) return false;
             }
+        } else if (node.type() == pugi::node_declaration && !DeclarationIsWhole(node, base)) {
+            return false;
         }
         while (!node.next_sibling()) {
             if (under == kNone) return firstTop != kNone;
@@ -291,6 +293,24 @@ bool CMarkup::Core::NodeEnd(const pugi::xml_node& node, const char* base, int32_
     }
     default: return false;
     }
+}
+
+// pugixml reads a declaration's attributes like a start tag's, so a broken one can run
+// past its own "?>" and take tags in; the next node must start after that "?>".
+bool CMarkup::Core::DeclarationIsWhole(const pugi::xml_node& node, const char* base) const {
+    const size_t close = std::string_view(doc).find("?>", static_cast<size_t>(node.name() - base));
+    if (close == std::string_view::npos) return false;
+    const pugi::xml_node next = node.next_sibling();
+    if (!next) return true;
+    ptrdiff_t start;
+    switch (next.type()) {
+    case pugi::node_element: start = next.name() - base - 1; break;
+    case pugi::node_pi:
+    case pugi::node_declaration: start = next.name() - base - 2; break;
+    case pugi::node_comment: start = next.value() - base - 4; break;
+    default: return false;
+    }
+    return start >= static_cast<ptrdiff_t>(close + 2);
 }
 
 CString CMarkup::Core::Data(int32_t e) const {

@@ -16,12 +16,13 @@ public:
     CMarkup(const CMarkup&) = delete;
     CMarkup& operator=(const CMarkup&) = delete;
 
-    // False, with an empty tree, when the text is not a well-formed document
-    // with at least one element. A DOCTYPE is skipped, never processed.
+    // False, with an empty tree, when the text does not parse or holds no element;
+    // a NUL or a lone surrogate never parses. A DOCTYPE is skipped, never processed.
     bool SetDoc(const CString& text);
     CString GetDoc() const;
 
-    // A null or empty name matches any element.
+    // A null or empty name matches any element. Without a main element, FindChildElem
+    // first takes the first element of the current level (the root at the top).
     bool FindElem(const char16_t* name = nullptr);
     bool FindChildElem(const char16_t* name = nullptr);
     bool IntoElem();

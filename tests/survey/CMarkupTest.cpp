@@ -40,7 +40,11 @@ TEST(CMarkupTest, SetDocVerdicts) {
         // A broken declaration ends at the first "?>" and leaves no element.
         {u"<?xml /><g?>", false},
         {u"<?xml /><Le ID=\"\r\r><e;mlu />/>mLu>\r<g\r?>\r\r?\"/>B", false},
-        {u"<?xml version='1.0' ?>\r\n<a/><?xml late?>", true},
+        {u"<?xml version='1.0' ?>\r\n<!--c--><a/>", true},
+        {u"<a/><?xml late?>", false},
+        {u"<r><c><?xml /><g?>tc</c></r>", false}, // no declaration inside an element
+        {u"<r><c>tc<?XML v?></c></r>", false},
+        {u"<r><?xml-stylesheet href='s'?><?xmlx?></r>", true},
         {std::u16string(u"<a>x\0y</a>", 10), false}, // NUL
         {u"<a>\xD800</a>", false},                     // lone surrogate
         {u"<a>\xDC00\xD800</a>", false},
