@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes loaded as a versioned archive of the test
-// class tree, as single objects and as owning arrays; what loads must store,
-// reload and store again to the same bytes, and nothing may leak.
+// class tree and the model's records, as single objects and as owning arrays;
+// what loads must store, reload and store again to the same bytes, and nothing
+// may leak.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

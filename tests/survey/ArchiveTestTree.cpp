@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/CArchiveException.h"
+#include "survey/CModalite.h"
+#include "survey/CQuestion.h"
 
 KET_IMPLEMENT_CREATABLE(ArchTestNode, CObjet, 1)
 KET_IMPLEMENT_CREATABLE(ArchTestLeaf, ArchTestNode, 1)
@@ -48,7 +50,7 @@ void ArchTestPlain::Serialize(CArchive& ar) {
 
 namespace {
 
-constexpr int kMaxItems = 8;
+constexpr int kMaxItems = 12;
 
 // What one pass read: each item a single object (shared) or an array.
 struct Loaded {
@@ -69,9 +71,11 @@ struct Loaded {
 };
 
 const CRuntimeClass* ExpectedFor(int item) {
-    static const CRuntimeClass* const kExpected[] = {nullptr, RuntimeClassOf<ArchTestNode>(),
-                                                     RuntimeClassOf<CObjet>(), RuntimeClassOf<ArchTestBox>()};
-    return kExpected[item % 4];
+    // The test tree, and the model's records with arrays of their own.
+    static const CRuntimeClass* const kExpected[] = {
+        nullptr, RuntimeClassOf<ArchTestNode>(), RuntimeClassOf<CObjet>(), RuntimeClassOf<ArchTestBox>(),
+        RuntimeClassOf<CQuestion>(), RuntimeClassOf<CModalite>()};
+    return kExpected[item % 6];
 }
 
 // Reads items until the stream ends; false when a read raised.

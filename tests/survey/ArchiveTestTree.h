@@ -75,7 +75,8 @@ public:
 };
 
 enum class ArchiveReplay { refused, reloaded, differs };
-// Loads bytes as a version marker and then up to eight items, single objects
-// and owning arrays in turn; what loads is stored, reloaded and stored again,
-// which must give the same bytes (else differs).
+// Loads bytes as a version marker and then up to twelve items, single objects
+// and owning arrays in turn (of the test tree and of the model's question and
+// option records); what loads is stored, reloaded and stored again, which must
+// give the same bytes (else differs).
 ArchiveReplay ReplayArchive(std::string_view bytes);
