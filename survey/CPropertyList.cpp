@@ -233,7 +233,7 @@ void CPropertyList::SetText(const CString& text) {
 
     for (auto& [name, value] : parsed) {
         const std::u16string_view n = name.view();
-        if (n.size() > kCompanionSuffix.size() && n.ends_with(kCompanionSuffix)) {
+        if (n.ends_with(kCompanionSuffix)) {
             CString base(n.substr(0, n.size() - kCompanionSuffix.size()));
             if (parsed.count(base)) {
                 m_companions[base] = LeadingInt(value.view());

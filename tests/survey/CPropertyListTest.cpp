@@ -95,6 +95,12 @@ TEST(CPropertyListTest, CompanionsFromTheTextForm) {
     list.SetText(CString());
     EXPECT_TRUE(list.Values().empty());
     EXPECT_EQ(list.Companions().size(), 2u);
+
+    // The empty name has its companion too.
+    CPropertyList unnamed(u" = \"x\" [T] = \"4\" ");
+    EXPECT_EQ(ValuesOf(unnamed), (Entries{{u"", u"x"}}));
+    EXPECT_EQ(CompanionsOf(unnamed), (std::vector<std::pair<CString, int32_t>>{{u"", 4}}));
+    EXPECT_EQ(unnamed.GetText(), CString(u" = \"x\" [T] = \"4\" "));
 }
 
 TEST(CPropertyListTest, SetListTable) {
