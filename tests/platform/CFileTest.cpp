@@ -1,0 +1,95 @@
+// CFile: opening, reading, writing, seeking and the exceptions of failures.
+#include "platform/CFile.h"
+#include "tests/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+CString U16(const std::string& utf8) { return CString::FromUtf8(utf8); }
+
+TEST(CFile, WriteSeekAndReadBack) {
+    TempFolder t;
+    const CString name = U16(t / "données.bin");
+    {
+        CFile out(name, CFile::modeWrite | CFile::modeCreate);
+        out.Write("hello world", 11);
+        EXPECT_EQ(out.GetLength(), 11u);
+        EXPECT_EQ(out.Seek(-5, CFile::end), 6u);
+        out.Write("WORLD", 5);
+        out.Close();
+        EXPECT_FALSE(out.IsOpen());
+    }
+    EXPECT_EQ(TempFolder::ReadFile(t / "données.bin"), "hello WORLD");
+    CFile in;
+    ASSERT_TRUE(in.Open(name, CFile::modeRead | CFile::shareDenyWrite));
+    EXPECT_TRUE(in.IsSeekable());
+    EXPECT_EQ(in.GetFilePath(), name);
+    char buffer[32] = {};
+    EXPECT_EQ(in.Seek(6, CFile::begin), 6u);
+    EXPECT_EQ(in.Read(buffer, 32), 5u);
+    EXPECT_EQ(std::string(buffer, 5), "WORLD");
+    EXPECT_EQ(in.Read(buffer, 32), 0u);
+    EXPECT_EQ(in.SeekToBegin(), 0u);
+    EXPECT_EQ(in.Seek(2, CFile::current), 2u);
+    EXPECT_EQ(in.GetPosition(), 2u);
+    // Appending keeps what is there.
+    CFile more(name, CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate);
+    EXPECT_EQ(more.GetLength(), 11u);
+}
+
+TEST(CFile, FailuresGiveTheirCauses) {
+    TempFolder t;
+    t.Write("file.txt", "x");
+    const struct {
+        std::string path;
+        UINT flags;
+        int cause;
+    } cases[] = {
+        {t / "missing.txt", CFile::modeRead, CFileException::fileNotFound},
+        {t / "file.txt/below", CFile::modeRead, CFileException::badPath},
+        {t.Path(), CFile::modeRead, CFileException::accessDenied},
+        {t / "no/such/folder.txt", CFile::modeWrite | CFile::modeCreate, CFileException::fileNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CFile f;
+        CFileException error;
+        EXPECT_FALSE(f.Open(U16(c.path), c.flags, &error));
+        EXPECT_EQ(error.m_cause, c.cause);
+        EXPECT_EQ(error.m_strFileName, U16(c.path));
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_THROW(CFile(U16(c.path), c.flags), CFileException);
+    }
+    CFile closed;
+    char b;
+    EXPECT_THROW(closed.Read(&b, 1), CFileException);
+    EXPECT_THROW(closed.Write(&b, 1), CFileException);
+    EXPECT_THROW(closed.GetLength(), CFileException);
+    EXPECT_NO_THROW(closed.Close());
+    CFile in(U16(t / "file.txt"), CFile::modeRead);
+    EXPECT_THROW(in.Write("y", 1), CFileException);
+    try {
+        in.Seek(-10, CFile::begin);
+        ADD_FAILURE() << "a seek before the start";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::badSeek);
+    }
+}
+
+TEST(CFile, DenyingWriteKeepsWritersOutWhoAskTheSame) {
+    TempFolder t;
+    t.Write("shared.txt", "x");
+    const CString name = U16(t / "shared.txt");
+    CFile reader(name, CFile::modeRead | CFile::shareDenyWrite);
+    CFile secondReader;
+    EXPECT_TRUE(secondReader.Open(name, CFile::modeRead | CFile::shareDenyWrite));
+    CFile writer;
+    CFileException error;
+    EXPECT_FALSE(writer.Open(name, CFile::modeWrite | CFile::shareExclusive, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+}
+
+} // namespace
