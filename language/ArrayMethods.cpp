@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "language/EvalHelpers.h"
 #include "language/RandomSelection.h"
 #include "language/TextUtils.h"
 #include "platform/IntMath.h"
@@ -28,8 +29,6 @@ enum ArrayMethodId {
     kShuffle = 214,
     kSelectRandom = 215,
 };
-
-int IdOf(const CToken* t) { return static_cast<int16_t>(DoubleToInt32(t->m_value)); }
 
 bool IsArrayMethod(int id, const CToken* receiver) {
     switch (id) {

@@ -371,21 +371,29 @@ void CToken::RemoveItems(const std::vector<int>& keep) {
 }
 
 void CToken::Shuffle(int seed) {
-    ExpandItems();
-    if (m_items.size() == 1) return;
-    std::vector<CToken*> elements;
-    elements.reserve(m_items.size());
-    for (auto& [key, item] : m_items) elements.push_back(item);
-    m_items.clear();
+    const bool compact = m_inVector && CanStayCompact(*this);
+    if (!compact) ExpandItems();
+    const size_t count = compact ? m_numbers.size() : m_items.size();
+    if (count == 1) return;
 
     CrtSrand(static_cast<uint32_t>(AddWrap(seed, 23)));
     CrtRand();
     const int warmUp = ModInt32(AddWrap(seed, 1), 11) + 2;
     for (int i = 0; i < warmUp; ++i) CrtRand();
 
-    // Positions into elements stand for the keys: both are in ascending key order.
-    PositionPool pool(elements.size());
-    for (size_t key = 0; key < elements.size(); ++key)
+    // Positions stand for the keys: both are in ascending key order.
+    PositionPool pool(count);
+    if (compact) {
+        std::vector<double> shuffled(count);
+        for (double& v : shuffled) v = m_numbers[pool.TakeRandom()];
+        m_numbers.swap(shuffled);
+        return;
+    }
+    std::vector<CToken*> elements;
+    elements.reserve(count);
+    for (auto& [key, item] : m_items) elements.push_back(item);
+    m_items.clear();
+    for (size_t key = 0; key < count; ++key)
         m_items.emplace_hint(m_items.end(), static_cast<int>(key), elements[pool.TakeRandom()]);
 }
 
@@ -421,6 +429,15 @@ void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* kee
     for (CToken* t : *v)
         if (!std::binary_search(kept.begin(), kept.end(), t)) delete t;
     v->clear();
+}
+
+bool CanStayCompact(const CToken& array) {
+    if (!array.m_inVector) return false;
+    if (array.m_numbers.size() > static_cast<size_t>(kMaxExpandedItems)) return true;
+    // Elements read otherwise in a date array (an index past the end, FlattenNumbers)
+    // and for markers, which GetMin and GetMax skip only in elements.
+    return array.m_type == VT_Number &&
+           std::none_of(array.m_numbers.begin(), array.m_numbers.end(), [](double v) { return v == NR || v == NotAsked; });
 }
 
 bool AllContainedIn(const std::vector<double>& a, const std::vector<double>& b) {

@@ -93,3 +93,7 @@ inline int OperandAt(const CToken* token, int k) { return static_cast<int>(token
 void DeleteTokens(std::vector<CToken*>* v);
 void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* keep);
 bool AllContainedIn(const std::vector<double>& a, const std::vector<double>& b);
+// A compact array that a reordering or a selection may leave compact: its elements would
+// read as its numbers (a Number array without NR or NotAsked), or they would be more
+// than kMaxExpandedItems tokens.
+bool CanStayCompact(const CToken& array);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "language/CTazmoLanguage.h"
+#include "language/EvalHelpers.h"
 #include "platform/IntMath.h"
 
 namespace {
@@ -17,8 +18,6 @@ bool Fail(int code, const CToken* at, int* errorCode, int* errorStart, int* erro
     *errorLength = at->m_length;
     return false;
 }
-
-int IdOf(const CToken* t) { return static_cast<int16_t>(DoubleToInt32(t->m_value)); }
 
 bool IsScalar(const CToken* t, int type) { return t->m_staticDepth == 0 && t->m_staticType == type; }
 bool IsNumberArray(const CToken* t) { return t->m_staticDepth == 1 && t->m_staticType == VT_Number; }

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "language/CTazmoLanguage.h"
+#include "language/EvalHelpers.h"
 #include "platform/IntMath.h"
 
 namespace {
-
-int IdOf(const CToken* t) { return static_cast<int16_t>(DoubleToInt32(t->m_value)); }
 
 bool IsTrue(double v) { return v != 0.0 && v != NR; }
 

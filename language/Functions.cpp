@@ -5,6 +5,7 @@
 
 #include "language/DateParser.h"
 #include "language/Distributions.h"
+#include "language/EvalHelpers.h"
 #include "language/KeywordHandlers.h"
 #include "language/RandomSelection.h"
 #include "language/TextTests.h"
@@ -54,18 +55,10 @@ enum FunctionId {
     kIndexOfMax = 213,
     kShuffle = 214,
     kSelectRandom = 215,
-    kMonth = 401,
-    kYear = 402,
-    kDay = 403,
-    kHour = 404,
-    kMinute = 405,
-    kSecond = 406,
 };
 
 // Spans beyond this would exhaust memory before they could be used.
 constexpr int64_t kMaxRangeItems = 10000000;
-
-int IdOf(const CToken* t) { return static_cast<int16_t>(DoubleToInt32(t->m_value)); }
 
 bool IsNumberScalar(const CToken* t) { return t && t->IsNumber(); }
 bool IsStringScalar(const CToken* t) { return t && t->IsString(); }
@@ -78,16 +71,6 @@ const CString& TextOf(const CToken* t) {
     return t ? t->m_text : empty;
 }
 double NumberOf(const CToken* t) { return t ? t->m_number : 0.0; }
-
-void SetText(CToken* token, const CString& text) {
-    token->Clear();
-    token->SetString(text);
-}
-
-void SetDate(CToken* token, double date) {
-    CTazmoLanguage::SetNumber(token, date);
-    token->m_type = VT_Date;
-}
 
 // Calendar fields of a Date scalar; false when the date cannot be converted.
 bool DateFields(const CToken* date, SYSTEMTIME* fields) { return VariantTimeToSystemTime(date->m_number, fields); }

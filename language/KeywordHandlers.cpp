@@ -5,21 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "language/EvalHelpers.h"
 #include "language/TextUtils.h"
 #include "platform/IntMath.h"
 #include "platform/OleDate.h"
 
 namespace {
 
-enum DatePartId {
+// The date parts only the properties know.
+enum DayPartId {
     kDayOfWeek = 10,
     kDayOfYear = 11,
-    kMonth = 401,
-    kYear = 402,
-    kDay = 403,
-    kHour = 404,
-    kMinute = 405,
-    kSecond = 406,
 };
 
 enum ColourId { kToRgb = 38, kToRgba = 39, kToHexa = 40 };

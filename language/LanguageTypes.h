@@ -177,6 +177,7 @@ constexpr double NotAsked = -888888.88;
 // Limits that keep a host alive on hostile scripts.
 constexpr long long kMaxSetLiteralItems = 10000000; // {a To b}: error 12 beyond
 constexpr int kMaxNesting = 200;                    // brackets, IF and FOR
+constexpr int kMaxExpandedItems = 100000;           // element tokens made from one compact array
 
 // Per-keyword evaluator of properties and methods.
 typedef bool (*KeywordHandler)(CTazmoLanguage* language, CToken* member, std::vector<CToken*>& code, int* runError);

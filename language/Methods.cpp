@@ -7,6 +7,7 @@
 #include "language/ArrayMethods.h"
 #include "language/CTazmoLanguage.h"
 #include "language/DateParser.h"
+#include "language/EvalHelpers.h"
 #include "language/PictureFormat.h"
 #include "language/RegexMatch.h"
 #include "language/TextTests.h"
@@ -48,18 +49,6 @@ enum ScalarMethodId {
     kIsUKPostcode = 206,
     kFormat = 207,
 };
-
-int IdOf(const CToken* t) { return static_cast<int16_t>(DoubleToInt32(t->m_value)); }
-
-void SetText(CToken* token, const CString& text) {
-    token->Clear();
-    token->SetString(text);
-}
-
-void SetDate(CToken* token, double date) {
-    CTazmoLanguage::SetNumber(token, date);
-    token->m_type = VT_Date;
-}
 
 void SetFlag(CToken* token, bool flag) { CTazmoLanguage::SetNumber(token, flag ? 1 : 0); }
 

@@ -1,29 +1,59 @@
-// PositionPool: a Fenwick tree over the free positions, built in O(n).
+// PositionPool: free positions as bits, 64 to a word, with a Fenwick tree of the
+// words' counts: the tree stays small enough to be searched in cache even for
+// millions of positions.
 #include "language/PositionPool.h"
+
+#include <bit>
 
 #include "platform/CrtRand.h"
 
-PositionPool::PositionPool(size_t count) : m_tree(count + 1, 0), m_free(count) {
-    for (size_t i = 1; i <= count; ++i) {
-        ++m_tree[i];
-        const size_t parent = i + (i & (0 - i));
-        if (parent <= count) m_tree[parent] += m_tree[i];
+namespace {
+
+// The position of the j-th set bit of w (0-based; w has more than j bits set).
+size_t SelectBit(uint64_t w, size_t j) {
+    size_t base = 0;
+    for (unsigned width = 32; width >= 1; width /= 2) {
+        const uint64_t low = w & ((uint64_t{1} << width) - 1);
+        const auto count = static_cast<size_t>(std::popcount(low));
+        if (j >= count) {
+            j -= count;
+            w >>= width;
+            base += width;
+        } else {
+            w = low;
+        }
     }
-    while (m_topBit * 2 <= count) m_topBit *= 2;
+    return base;
+}
+
+} // namespace
+
+PositionPool::PositionPool(size_t count) : m_words((count + 63) / 64, ~uint64_t{0}), m_free(count) {
+    if (count % 64) m_words.back() = (uint64_t{1} << (count % 64)) - 1;
+    const size_t n = m_words.size();
+    m_tree.assign(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) {
+        m_tree[i] += static_cast<uint32_t>(std::popcount(m_words[i - 1]));
+        const size_t parent = i + (i & (0 - i));
+        if (parent <= n) m_tree[parent] += m_tree[i];
+    }
+    while (m_topBit * 2 <= n) m_topBit *= 2;
 }
 
 size_t PositionPool::Take(size_t j) {
-    const size_t n = m_tree.size() - 1;
-    size_t pos = 0; // the tree index before the (j+1)-th free position
+    const size_t n = m_words.size();
+    size_t word = 0; // the words before the one holding the (j+1)-th free position
     for (size_t step = m_topBit; step; step /= 2) {
-        if (pos + step <= n && m_tree[pos + step] <= j) {
-            pos += step;
-            j -= m_tree[pos];
+        if (word + step <= n && m_tree[word + step] <= j) {
+            word += step;
+            j -= m_tree[word];
         }
     }
-    for (size_t i = pos + 1; i <= n; i += i & (0 - i)) --m_tree[i];
+    const size_t bit = SelectBit(m_words[word], j);
+    m_words[word] &= ~(uint64_t{1} << bit);
+    for (size_t i = word + 1; i <= n; i += i & (0 - i)) --m_tree[i];
     --m_free;
-    return pos;
+    return word * 64 + bit;
 }
 
 size_t PositionPool::TakeRandom() {

@@ -1,5 +1,5 @@
 // PositionPool: the positions 0 to n-1 still free in a draw without replacement,
-// the j-th of them found and taken in O(log n) (a Fenwick tree of counts).
+// the j-th of them found and taken in O(log n).
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,8 @@ public:
     size_t TakeRandom();
 
 private:
-    std::vector<uint32_t> m_tree; // 1-based
+    std::vector<uint64_t> m_words; // bit b of word w: position 64w + b is free
+    std::vector<uint32_t> m_tree;  // free counts of the words, a Fenwick tree, 1-based
     size_t m_topBit = 1;
     size_t m_free;
 };

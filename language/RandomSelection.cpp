@@ -5,24 +5,30 @@
 #include <vector>
 
 #include "language/PositionPool.h"
+#include "platform/CrtRand.h"
 
 void SelectRandomCopy(CTazmoLanguage* language, CToken* result, CToken* source, int k) {
     language->AssignValue(result, source);
     const int count = source->m_arrayDepth > 0 ? source->GetCount() : 0;
     if (k > count) k = count;
     std::vector<char> picked(static_cast<size_t>(count), 0);
-    if (k > 0) {
+    if (k > 0 && k == count) {
+        // Every position is taken whatever the draws; the generator still moves as far.
+        for (int drawn = 0; drawn < k; ++drawn) CrtRand();
+        picked.assign(picked.size(), 1);
+    } else if (k > 0) {
         PositionPool pool(static_cast<size_t>(count));
         for (int drawn = 0; drawn < k; ++drawn) picked[pool.TakeRandom()] = 1;
     }
     if (result->m_arrayDepth > 0 && result->m_inVector) {
-        // Same result as RemoveItems, but only the kept numbers become element tokens.
+        // Same result as RemoveItems; the kept numbers become element tokens only
+        // where a compact array would read otherwise.
         std::vector<double>& numbers = result->m_numbers;
         size_t kept = 0;
         for (size_t p = 0; p < numbers.size(); ++p)
             if (p < picked.size() && picked[p]) numbers[kept++] = numbers[p];
         numbers.resize(kept);
-        result->ExpandItems();
+        if (!CanStayCompact(*result)) result->ExpandItems();
         return;
     }
     std::vector<int> keep;

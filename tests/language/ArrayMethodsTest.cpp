@@ -7,16 +7,9 @@
 
 #include "language/ArrayMethods.h"
 #include "language/CCoreLanguage.h"
-#include "platform/Clock.h"
+#include "tests/language/TestSupport.h"
 
 namespace {
-
-// Fixes the clock for one test and lets it run again afterwards.
-class FixedClock {
-public:
-    explicit FixedClock(int64_t seconds) { SetFixedClock(seconds); }
-    ~FixedClock() { SetFixedClock(std::nullopt); }
-};
 
 // The text of a script's value, or "refused"/"failed".
 std::string Run(const char16_t* script) {

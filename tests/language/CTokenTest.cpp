@@ -326,16 +326,25 @@ TEST(CTokenTest, RemoveItems) {
     EXPECT_EQ(t.GetCount(), 0);
 }
 
+// The order of 0..count-1 shuffled; the element form (keys re-numbered from 0)
+// and the compact form must agree on it.
 std::vector<double> ShuffledOrder(int count, int seed) {
-    CToken t;
     std::vector<double> v;
     for (int i = 0; i < count; ++i) v.push_back(i);
-    t.SetNumberArray(v);
-    t.Shuffle(seed);
+    CToken elements;
+    elements.SetNumberArray(v);
+    elements.ExpandItems();
+    elements.Shuffle(seed);
     std::vector<int> keys;
-    for (auto& [k, item] : t.m_items) keys.push_back(k);
-    for (int i = 0; i < count; ++i) EXPECT_EQ(keys[static_cast<size_t>(i)], i);
-    return Numbers(t);
+    for (auto& [k, item] : elements.m_items) keys.push_back(k);
+    EXPECT_EQ(keys.size(), static_cast<size_t>(count));
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], static_cast<int>(i));
+    CToken compact;
+    compact.SetNumberArray(v);
+    compact.Shuffle(seed);
+    EXPECT_TRUE(compact.m_inVector);
+    EXPECT_EQ(Numbers(compact), Numbers(elements));
+    return Numbers(elements);
 }
 
 TEST(CTokenTest, Shuffle) {

@@ -8,52 +8,10 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
-#include "platform/Clock.h"
 #include "tests/language/CodeBuilder.h"
+#include "tests/language/TestSupport.h"
 
 namespace {
-
-class FixedClock {
-public:
-    explicit FixedClock(int64_t seconds) { SetFixedClock(seconds); }
-    ~FixedClock() { SetFixedClock(std::nullopt); }
-};
-
-struct Outcome {
-    std::string text; // through slot 28
-    int type = VT_Unknown;
-    int depth = -1;
-    double number = 0;   // of a scalar
-    int count = -1;      // element count of an array
-    bool compact = false;
-};
-
-// Compiles and runs a script on a fresh language object built under the clock.
-Outcome RunScript(const char16_t* script, int64_t clock = 1000) {
-    FixedClock fixed(clock);
-    CCoreLanguage language;
-    CodeVector code;
-    int e = 0, s = 0, l = 0;
-    Outcome out;
-    if (!language.CompileScript(script, &code, &e, &s, &l)) {
-        ADD_FAILURE() << "refused: " << e << " at " << s;
-        return out;
-    }
-    CToken* result = nullptr;
-    int runError = 0;
-    if (language.Execute(&code, &result, &runError, nullptr) && result) {
-        out.text = language.ValueToString(result).ToUtf8();
-        out.type = result->m_type;
-        out.depth = result->m_arrayDepth;
-        out.number = result->m_number;
-        out.count = result->m_arrayDepth > 0 ? result->GetCount() : 0;
-        out.compact = result->m_inVector != 0;
-    } else {
-        ADD_FAILURE() << "run failed";
-    }
-    DeleteTokens(&code);
-    return out;
-}
 
 struct ScriptCase {
     const char16_t* script;
@@ -454,15 +412,6 @@ TEST_F(FunctionTokens, UnknownIdFails) {
 
 // ---- Random orders -------------------------------------------------------------
 
-// The legacy runtime generator, written out so the tests do not lean on CrtRand.
-struct Lcg {
-    uint32_t state;
-    int Next() {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF);
-    }
-};
-
 // |a + b| on 32 bits, where INT_MIN keeps its sign.
 int32_t SeedOf(int64_t clock) {
     const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(clock));
@@ -561,7 +510,7 @@ TEST(FunctionsRandomTest, SelectRandomDrawsExactly) {
             const Outcome r = RunScript(script.c_str(), clock);
             EXPECT_EQ(r.text, ExpectedSelection(clock, 10, k));
             EXPECT_EQ(r.count, k);
-            EXPECT_FALSE(r.compact); // the kept elements are element tokens, renumbered
+            EXPECT_TRUE(r.compact); // kept numbers read as element tokens would: no tokens made
         }
     }
 }

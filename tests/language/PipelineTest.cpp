@@ -3,26 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "language/CCoreLanguage.h"
-#include "platform/Clock.h"
+#include "tests/language/TestSupport.h"
 #include "platform/CrtRand.h"
 
 namespace {
-
-// Fixes the clock for one test and lets it run again afterwards.
-class FixedClock {
-public:
-    explicit FixedClock(int64_t seconds) { SetFixedClock(seconds); }
-    ~FixedClock() { SetFixedClock(std::nullopt); }
-};
-
-// The legacy runtime generator, written out so the test does not lean on CrtRand.
-struct Lcg {
-    uint32_t state;
-    int Next() {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF);
-    }
-};
 
 TEST(Pipeline, ConstructionSeedsFromTheClock) {
     const struct {
