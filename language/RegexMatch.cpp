@@ -192,8 +192,8 @@ private:
             ++m_pos;
             *m_out += u'{';
             *m_out += ToDecimal(low);
-            if (open) *m_out += u',';
-            else if (high != low) *m_out += u"," + ToDecimal(high);
+            if (open || high != low) *m_out += u',';
+            if (!open && high != low) *m_out += ToDecimal(high);
             *m_out += u'}';
         } else {
             return true;
