@@ -26,8 +26,6 @@ enum ArrayMethodId {
     kMerge = 34,
     kSetAt = 41,
     kJoin = 42,
-    kShuffle = 214,
-    kSelectRandom = 215,
 };
 
 bool IsArrayMethod(int id, const CToken* receiver) {

@@ -15,6 +15,23 @@ void SetText(CToken* token, const CString& text);
 // The token made a Date scalar.
 void SetDate(CToken* token, double date);
 
+// The names that are both a method and a function, each form evaluated apart.
+enum MethodOrFunctionId {
+    kAbs = 201,
+    kPow = 202,
+    kReplace = 203,
+    kIsDate = 204,
+    kIsEmail = 205,
+    kIsUKPostcode = 206,
+    kFormat = 207,
+    kMin = 210,
+    kMax = 211,
+    kIndexOfMin = 212,
+    kIndexOfMax = 213,
+    kShuffle = 214,
+    kSelectRandom = 215,
+};
+
 // The date parts that the function and the property forms both know.
 enum DatePartId {
     kMonth = 401,

@@ -40,21 +40,8 @@ enum FunctionId {
     kNormalInv = 52,
     kStudent = 53,
     kFindIndexIn = 57,
-    kAbs = 201,
-    kPow = 202,
-    kReplace = 203,
-    kIsDate = 204,
-    kIsEmail = 205,
-    kIsUKPostcode = 206,
-    kFormat = 207,
     kMoy = 208,
     kSomme = 209,
-    kMin = 210,
-    kMax = 211,
-    kIndexOfMin = 212,
-    kIndexOfMax = 213,
-    kShuffle = 214,
-    kSelectRandom = 215,
 };
 
 // Spans beyond this would exhaust memory before they could be used.

@@ -20,8 +20,6 @@ enum DayPartId {
 
 enum ColourId { kToRgb = 38, kToRgba = 39, kToHexa = 40 };
 
-enum MinMaxId { kMin = 210, kMax = 211, kIndexOfMin = 212, kIndexOfMax = 213 };
-
 double DatePart(int id, double date) {
     UDATE fields;
     if (!VarUdateFromDate(date, 0, &fields)) return -1;

@@ -41,13 +41,6 @@ enum ScalarMethodId {
     kIsNumber = 24,
     kToDate = 33,
     kSplitToNumbers = 51,
-    kAbs = 201,
-    kPow = 202,
-    kReplace = 203,
-    kIsDate = 204,
-    kIsEmail = 205,
-    kIsUKPostcode = 206,
-    kFormat = 207,
 };
 
 void SetFlag(CToken* token, bool flag) { CTazmoLanguage::SetNumber(token, flag ? 1 : 0); }

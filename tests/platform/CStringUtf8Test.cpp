@@ -35,7 +35,9 @@ TEST(CStringUtf8Test, LongTextsAtEveryAlignment) {
             s += insert;
             const std::string utf8 = CString(s).ToUtf8();
             EXPECT_EQ(utf8, Reference(s)) << at;
-            if (insert != u"\xD800") EXPECT_EQ(CString::FromUtf8(utf8).str(), s) << at;
+            if (insert != u"\xD800") {
+                EXPECT_EQ(CString::FromUtf8(utf8).str(), s) << at;
+            }
         }
     }
 }
