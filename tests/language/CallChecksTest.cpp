@@ -63,6 +63,15 @@ protected:
 
     int StartOf(int at) const { return at == kAtCall ? 1 : args[static_cast<size_t>(at)]->m_start; }
 
+    // A case that expects error (not 0) is checked here, and the caller skips the rest.
+    bool ExpectRefusal(bool ok, int error, int at) {
+        if (!error) return false;
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(code, error);
+        EXPECT_EQ(start, StartOf(at));
+        return true;
+    }
+
     CCoreLanguage language;
     CodeBuilder b;
     OperandStack stack;
@@ -112,12 +121,7 @@ TEST_F(CallChecksTest, FunctionTable) {
         Push(c.spec);
         CToken* call = Call(TK_Function, c.id);
         const bool ok = Reduce(call);
-        if (c.error) {
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(code, c.error);
-            EXPECT_EQ(start, StartOf(c.at));
-            continue;
-        }
+        if (ExpectRefusal(ok, c.error, c.at)) continue;
         ASSERT_TRUE(ok);
         ASSERT_FALSE(stack.empty());
         EXPECT_EQ(stack.back(), call);
@@ -175,12 +179,7 @@ TEST_F(CallChecksTest, CheckArgumentsAgainstASignature) {
             if (*p != ' ') Push(std::string(1, *p).c_str());
         CToken* method = Call(TK_Method, 0);
         const bool ok = language.CheckArguments(c.signature, TM_String, method, stack, &code, &start, &length);
-        if (c.error) {
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(code, c.error);
-            EXPECT_EQ(start, StartOf(c.at));
-            continue;
-        }
+        if (ExpectRefusal(ok, c.error, c.at)) continue;
         ASSERT_TRUE(ok);
         EXPECT_TRUE(stack.empty());
         EXPECT_EQ(method->m_staticType, VT_String);
@@ -311,12 +310,7 @@ TEST_F(CallChecksTest, CoreMethodRulesWithoutAResultMask) {
             EXPECT_EQ(code, SE_BadAddOperands);
             continue;
         }
-        if (c.error) {
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(code, c.error);
-            EXPECT_EQ(start, StartOf(c.at));
-            continue;
-        }
+        if (ExpectRefusal(ok, c.error, c.at)) continue;
         ASSERT_TRUE(ok);
         EXPECT_EQ(b.code.back(), method);
         EXPECT_EQ(method->m_operands.GetSize(), c.operandCount);
