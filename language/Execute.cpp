@@ -4,6 +4,7 @@
 
 #include "language/CTazmoLanguage.h"
 #include "language/EvalHelpers.h"
+#include "language/NumberLookup.h"
 #include "platform/IntMath.h"
 
 namespace {
@@ -38,19 +39,8 @@ std::vector<double> NumbersOf(const CToken& t) {
 
 // Some value of a equals (==) some value of b.
 bool ShareAValue(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() * b.size() <= 256) {
-        for (double x : a)
-            if (std::find(b.begin(), b.end(), x) != b.end()) return true;
-        return false;
-    }
-    std::vector<double> sorted;
-    sorted.reserve(b.size());
-    for (double y : b)
-        if (y == y) sorted.push_back(y); // NaN equals nothing
-    std::sort(sorted.begin(), sorted.end());
-    for (double x : a)
-        if (x == x && std::binary_search(sorted.begin(), sorted.end(), x)) return true;
-    return false;
+    const NumberLookup inB(b, a.size());
+    return std::any_of(a.begin(), a.end(), [&](double x) { return inB.Contains(x); });
 }
 
 } // namespace
