@@ -9,12 +9,13 @@
 #include "platform/IntMath.h"
 #include "platform/Locale.h"
 #include "survey/CFiltre.h"
+#include "survey/CInternetOptions.h"
 #include "survey/CLanguage.h"
 #include "survey/CMediaResource.h"
 #include "survey/CQuestion.h"
 #include "survey/CVersion.h"
 
-CQuestionnaire::CQuestionnaire() = default;
+CQuestionnaire::CQuestionnaire() : InternetOptions(new CInternetOptions) {}
 
 CQuestionnaire::~CQuestionnaire() {
     Clear();

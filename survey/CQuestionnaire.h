@@ -15,6 +15,7 @@
 #include "survey/TranslationMap.h"
 
 class CFiltre;
+class CInternetOptions;
 class CLanguage;
 class CMediaResource;
 class CQuestion;
@@ -93,7 +94,7 @@ public:
     LCID DefaultLanguage = 0;
     LCID CurrentLanguage = 0;
     std::map<int32_t, CString> ErrorMessages; // LCID * 100 + number
-    CObjet* InternetOptions = nullptr;        // owned CInternetOptions
+    CInternetOptions* InternetOptions = nullptr; // owned
     int32_t InterviewSetting = 0;
     std::vector<int32_t> ResourceIds;
 

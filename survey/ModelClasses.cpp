@@ -4,12 +4,14 @@
 
 #include "platform/CRuntimeClass.h"
 #include "survey/CFiltre.h"
+#include "survey/CGenerationSettings.h"
 #include "survey/CLanguage.h"
 #include "survey/CMediaResource.h"
 #include "survey/CModalite.h"
 #include "survey/CObjet.h"
 #include "survey/CQuestion.h"
 #include "survey/CQuestionClass.h"
+#include "survey/CReponse.h"
 #include "survey/CRevision.h"
 #include "survey/CSemiOpen.h"
 #include "survey/CVersion.h"
@@ -26,6 +28,8 @@ std::span<const CRuntimeClass* const> ModelClassRecords() {
         RuntimeClassOf<CQuestionClass>(),
         RuntimeClassOf<CRevision>(),
         RuntimeClassOf<CVersion>(),
+        RuntimeClassOf<CGenerationSettings>(),
+        RuntimeClassOf<CReponse>(),
     };
     return kRecords;
 }
