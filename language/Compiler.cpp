@@ -31,6 +31,10 @@ bool IsMutatingMethod(int id) {
     }
 }
 
+bool IsMutatingCall(const CToken* t) {
+    return (t->m_kind == TK_Method || t->m_kind == TK_MethodOrFunction) && IsMutatingMethod(DoubleToInt32(t->m_value));
+}
+
 // Reduces the slots from the tightest up to and including `last`.
 bool ReduceSlots(CTazmoLanguage& language, CToken* (&slots)[SlotCount], int last, CodeVector& code,
                  OperandStack& operands, int* errorCode, int* errorStart, int* errorLength) {
@@ -194,8 +198,7 @@ bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack
         if (t->m_kind == TK_Newline) {
             if (!operands.empty()) {
                 const CToken* top = operands.back();
-                if ((top->m_kind == TK_Method || top->m_kind == TK_MethodOrFunction) &&
-                    IsMutatingMethod(DoubleToInt32(top->m_value))) {
+                if (IsMutatingCall(top)) {
                     // The last statement token only moves back, so runs of line ends stay linear.
                     while (lastContent >= 0 &&
                            (!tokens[lastContent]->m_enabled || tokens[lastContent]->m_kind == TK_Newline))
@@ -509,7 +512,11 @@ bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack
     // End of the pass.
     if (pendingCall) return CompileError(SE_MissingOperands, pendingCall, e, s, l);
     if (!ReduceSlots(*this, slots, SlotLogical, code, operands, e, s, l)) return false;
-    if (enclosingBranch) FillBranchTargets(code, branch, elseToken, elseIfJumps);
+    if (enclosingBranch) {
+        // An IF body may end with a mutating call: it stands as a statement, as it would before any other line.
+        if (!operands.empty() && IsMutatingCall(operands.back())) operands.pop_back();
+        FillBranchTargets(code, branch, elseToken, elseIfJumps);
+    }
     if (coerceResult && !operands.empty() && IsSurveyObjectType(operands.back()->m_staticType) &&
         !IsMarker(operands.back())) {
         CToken* top = operands.back();

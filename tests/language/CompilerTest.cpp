@@ -612,6 +612,12 @@ TEST(CompilerTest, ScriptsRunAsCompiled) {
         {"Len(\"abc\") + 1", "4"},
         {"DIM x = 1\nx = x + 1\nx", "2"},
         {"DIM x = {3;1;2}\nx.Sort()\nx", "1;2;3"},
+        // A mutating call that ends an IF body or its ELSE branch stands as a statement too.
+        {"DIM x = {3;1;2}\nIF 1 THEN\nx.Sort()\nENDIF\nx", "1;2;3"},
+        {"DIM x = {3;1;2}\nIF 0 THEN\nx.Sort()\nELSE\nx.SortDesc()\nENDIF\nx", "3;2;1"},
+        {"DIM x = {3;1;2}\nIF 1 THEN\nIF 1 THEN\nx.Shuffle()\nx.Sort() ' in place\nENDIF\nENDIF\nx", "1;2;3"},
+        {"DIM x = {3;1;2}\nIF 1 THEN x.Sort() ENDIF\nx", "1;2;3"},
+        {"DIM x = {3;1;2}\nIF 1 THEN\nx.Count\nENDIF\nx", "error 106 29 5"},
         {"DIM Count\nCount = 1\nCount + 1", "2"},
         {"DIM Count\nFOR Count = 1 To 2\nNEXT Count\nCount", "3"},
         {"DIM s = 0\nDIM i\nFOR i = 1 To 4\ns = s + i\nNEXT i\ns", "10"},
