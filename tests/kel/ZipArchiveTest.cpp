@@ -348,6 +348,21 @@ TEST_F(ZipArchiveTest, AnEntryOverTheLimitIsRefusedBeforeAnythingIsAllocated) {
     EXPECT_EQ(archive.ExtractWhole(-1, out, 1000), ZR_Args);
 }
 
+// What a reader makes of an archive: the open code, then per entry the listing
+// code and name and the whole extraction's code and bytes.
+std::string Transcript(ZipArchive& a, int open) {
+    std::string t = std::to_string(open);
+    if (open != ZR_Ok) return t;
+    for (int i = 0; i < a.GetEntryCount(); ++i) {
+        ZipEntry e;
+        std::string data;
+        const int listed = a.GetEntry(i, e);
+        const int extracted = a.ExtractWhole(i, data, 1 << 20);
+        t += "|" + std::to_string(listed) + " " + e.m_name.ToUtf8() + " " + std::to_string(extracted) + " " + data;
+    }
+    return t;
+}
+
 TEST_F(ZipArchiveTest, TruncatedArchivesGiveCodesNotCrashes) {
     ZipTestWriter w = ThreeEntries();
     w.comment = "note";
@@ -375,6 +390,25 @@ TEST_F(ZipArchiveTest, TruncatedArchivesGiveCodesNotCrashes) {
     }
     // Only cuts inside the comment keep the end record whole.
     EXPECT_EQ(opened, 5);
+}
+
+TEST_F(ZipArchiveTest, AFileAndTheSameBytesInMemoryReadAlike) {
+    ZipTestWriter sound = ThreeEntries();
+    sound.prefix = std::string(4093, 'p'); // headers across the file layer's blocks
+    sound.Add(std::string(250, 'd') + "/name.txt", NoiseBytes(5000, 1), 8).flags = 8;
+    ZipTestWriter damaged = sound;
+    damaged.entries[1].localMethod = 8;
+    damaged.entries[2].rawData = "\x03\x00broken";
+    const std::string whole = sound.Build();
+    for (const std::string& bytes : {whole, damaged.Build(), whole.substr(0, whole.size() - 30)}) {
+        ZipArchive fromFile, fromMemory;
+        folder.Write("same.zip", bytes);
+        const int openFile = fromFile.Open(U16(folder / "same.zip"));
+        const int openMemory = fromMemory.OpenMemory(bytes.data(), bytes.size());
+        EXPECT_EQ(Transcript(fromFile, openFile), Transcript(fromMemory, openMemory));
+    }
+    // A device is no seekable file: no end record is looked for.
+    EXPECT_EQ(archive.Open(u"/dev/null"), ZD_Error);
 }
 
 TEST_F(ZipArchiveTest, FileModesWriteUnderTheRoot) {
