@@ -117,12 +117,31 @@ PathResolve Resolve(const CString& root, const CString& relative, CString& resol
     const fs::path canonicalRoot = fs::canonical(base, ec);
     if (ec || !fs::is_directory(canonicalRoot, ec)) return PathResolve::missing;
 
+    if (!forWrite) {
+        // Reading needs only where the name ends up: the spelling as given first.
+        fs::path path = base;
+        for (const std::string& part : parts) path /= part;
+        if (!fs::exists(path, ec)) {
+            path = base;
+            for (size_t i = 0; i < parts.size(); ++i) {
+                fs::path next;
+                if (!FindEntry(path, parts[i], next)) return PathResolve::missing;
+                path = std::move(next);
+                if (i + 1 < parts.size() && !fs::is_directory(path, ec)) return PathResolve::missing;
+            }
+        }
+        const fs::path real = fs::canonical(path, ec);
+        if (ec) return PathResolve::missing; // a dangling link
+        if (!Inside(canonicalRoot, real)) return PathResolve::refused;
+        resolved = CString::FromUtf8(path.string());
+        return PathResolve::found;
+    }
+
     fs::path path = base;
     for (size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         fs::path next;
         if (!FindEntry(path, parts[i], next)) {
-            if (!forWrite) return PathResolve::missing;
             next = path / parts[i];
             if ((!last || lastIsFolder) && !fs::create_directory(next, ec) && ec) return PathResolve::missing;
         }
@@ -133,9 +152,8 @@ PathResolve Resolve(const CString& root, const CString& relative, CString& resol
         if (ec) return PathResolve::missing;
         if (!Inside(canonicalRoot, real)) return PathResolve::refused;
         if (mustBeFolder && !fs::is_directory(real, ec)) return PathResolve::missing;
-        if (last && purpose == ResolveFor::file && fs::is_directory(real, ec)) return PathResolve::missing;
+        if (last && !lastIsFolder && fs::is_directory(real, ec)) return PathResolve::missing;
     }
-    if (!forWrite && !fs::exists(path, ec)) return PathResolve::missing; // a dangling link
     resolved = CString::FromUtf8(path.string());
     return PathResolve::found;
 }

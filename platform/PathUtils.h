@@ -25,10 +25,11 @@ enum class PathResolve {
     refused,    // absolute, a drive or root, ".." above the root, or leaves the root through a link
 };
 
-// Resolves `relative` inside `root`, each component matched exactly first, else
-// without regard to ASCII case; '\' separates as '/' does. "." and empty components
-// are skipped; ".." is allowed only while it stays inside. The resolved path must
-// stay inside the root once every symbolic link is followed.
+// Resolves `relative` inside `root`: the name as spelt when it exists, else each
+// component matched exactly first, then without regard to ASCII case; '\' separates
+// as '/' does. "." and empty components are skipped; ".." is allowed only while it
+// stays inside. Where the name ends up once every symbolic link is followed must lie
+// inside the root.
 PathResolve PathResolveInRoot(const CString& root, const CString& relative, CString& resolved);
 // The same for a file about to be written: missing folders on the way are created,
 // a missing last component keeps its own spelling, and a folder there is `missing`.

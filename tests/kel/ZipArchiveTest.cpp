@@ -435,6 +435,58 @@ TEST_F(ZipArchiveTest, FileModesWriteUnderTheRoot) {
     EXPECT_EQ(archive.Extract(1, &closed, 0, ZM_Handle), ZR_Args);
 }
 
+TEST_F(ZipArchiveTest, WriteErrorsInTheFileModes) {
+    const ZipTestWriter w = ThreeEntries();
+    const std::string bytes = w.Build();
+    ASSERT_EQ(archive.OpenMemory(bytes.data(), bytes.size()), ZR_Ok);
+    archive.SetRootFolder(U16(folder.Path()));
+    folder.Write("readonly.bin", "");
+    CFile readOnly(U16(folder / "readonly.bin"), CFile::modeRead);
+    EXPECT_EQ(archive.Extract(1, &readOnly, 0, ZM_Handle), ZR_Write);
+    std::filesystem::create_directories(folder / "taken/page.html");
+    EXPECT_EQ(archive.Extract(2, const_cast<char16_t*>(u"taken/page.html"), 0, ZM_File), ZR_Write);
+    folder.Write("file", "");
+    EXPECT_EQ(archive.Extract(2, const_cast<char16_t*>(u"file/below.html"), 0, ZM_File), ZR_Write);
+    // The archive is still usable afterwards.
+    std::string out;
+    EXPECT_EQ(archive.ExtractWhole(1, out, 1 << 20), ZR_Ok);
+    EXPECT_EQ(out, w.entries[1].data);
+}
+
+TEST(ZipCentralDirectoryTest, TheDirectoryReadersOwnCodes) {
+    ZipTestWriter w = ThreeEntries();
+    w.entries[0].crc = 42;
+    const std::string bytes = w.Build();
+    ZipFile file;
+    file.OpenMemory(bytes.data(), bytes.size());
+    ZipCentralDirectory directory;
+    ASSERT_EQ(directory.Open(&file), ZD_Ok);
+    EXPECT_EQ(directory.EntryCount(), 3);
+    char buffer[64];
+    EXPECT_EQ(directory.ReadEntry(buffer, sizeof buffer, nullptr), ZD_NoOpenEntry);
+    EXPECT_EQ(directory.CloseEntry(), ZD_NoOpenEntry);
+    EXPECT_EQ(directory.GoToEntry(3), ZD_BadState);
+    EXPECT_EQ(directory.GoToEntry(-1), ZD_BadState);
+    const struct {
+        int index;
+        int close; // after every byte was read
+    } cases[] = {{0, ZD_BadCrc}, {2, ZD_Ok}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(directory.GoToEntry(c.index), ZD_Ok);
+        EXPECT_EQ(directory.CurrentName(), w.entries[size_t(c.index)].name);
+        ASSERT_EQ(directory.OpenEntry(), ZD_Ok);
+        std::string out(w.entries[size_t(c.index)].data.size(), '\0');
+        EXPECT_EQ(directory.ReadEntry(out.data(), uint32_t(out.size()), nullptr), int(out.size()));
+        EXPECT_EQ(directory.CloseEntry(), c.close);
+    }
+    // A CRC-32 is only compared once the whole entry was read.
+    ASSERT_EQ(directory.GoToEntry(0), ZD_Ok);
+    ASSERT_EQ(directory.OpenEntry(), ZD_Ok);
+    EXPECT_EQ(directory.ReadEntry(buffer, 4, nullptr), 4);
+    EXPECT_EQ(directory.CloseEntry(), ZD_Ok);
+    EXPECT_EQ(directory.BytesBefore(), 0u);
+}
+
 TEST_F(ZipArchiveTest, FileModesRefusePathsThatClimbOut) {
     TempFolder outside;
     ZipTestWriter w;

@@ -78,8 +78,10 @@ TEST_F(PathResolveTest, NamesResolveWithoutRegardToCase) {
         {"Resources/Static/both.txt", "Resources/Static/both.txt"}, // the exact spelling first
         {"Resources/Static/bOTH.txt", "Resources/Static/BOTH.txt"}, // else the first in byte order
         {"Resources/inside/logo.png", "Resources/inside/logo.png"}, // a link that stays inside
+        {"resources/UP/pkg/config.xml", "Resources/up/pkg/Config.xml"}, // out and back in
         {"Resources/Static", "Resources/Static"},
         {"Resources/Static/none.png", ""},
+        {"Resources/up/none.txt", ""},
         {"Config.xml/x", ""},
         {"dangling.txt", ""},
     };
@@ -111,13 +113,13 @@ TEST_F(PathResolveTest, NamesThatLeaveThePackageAreRefused) {
                                    "Resources/file.txt:stream",
                                    "Resources/leak.txt",
                                    "Resources/up/secret.txt",
-                                   "Resources/up/pkg/Config.xml",
                                    "./.",
                                    "a/.."};
     for (const char* relative : refused) {
         CString resolved;
         EXPECT_EQ(PathResolveInRoot(U16(Pkg()), U16(relative), resolved), PathResolve::refused) << relative;
         EXPECT_EQ(PathResolveForWrite(U16(Pkg()), U16(relative), resolved), PathResolve::refused) << relative;
+        EXPECT_TRUE(resolved.IsEmpty());
     }
     CString resolved;
     EXPECT_EQ(PathResolveInRoot(U16(root / "nowhere"), u"x", resolved), PathResolve::missing);
