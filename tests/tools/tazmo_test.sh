@@ -203,6 +203,29 @@ expect 1 'error 10 5 1' -e '1 + "abc'
 expect 1 'error 4 1 6' -e '??Q1??'
 expect 1 'error 13 1 7' -e 'nothing'
 
+# Scripts across the stages: RC|OUTPUT|SCRIPT rows, \n a line break; positions are UTF-16 units.
+while IFS='|' read -r rc want script; do
+    [ -n "$script" ] && expect "$rc" "$want" -e "$(printf '%b' "$script")"
+done <<'ROWS'
+0|1;2;3|DIM x = {3;1;2}\nIF 1 THEN\nx.Sort()\nENDIF\nx
+0|3;2;1|DIM x = {3;1;2}\nIF 0 THEN\nx.Sort()\nELSE\nx.SortDesc()\nENDIF\nx
+0|1;2;3|DIM x = {3;1;2}\nIF 1 THEN x.Sort() ENDIF\nx
+0|4|DIM s = 0\nDIM i = 0\nDIM j = 0\nFOR i = 1 To 3\nFOR j = 1 To 3\nIF j = 3 THEN\nEXIT FOR\nENDIF\ns = s + 1\nNEXT j\nIF i = 2 THEN\nEXIT FOR\nENDIF\nNEXT i\ns
+0|4|DIM x = 0\nIF 0 THEN\nx = 1\nELSEIF 0 THEN\nx = 3\nELSEIF 1 THEN\nx = 4\nENDIF\nx
+0|5|DIM i = 0\nFOR i = 1 To 3\nIF i = 2 THEN\nRETURN 5\nENDIF\nNEXT\nRETURN 0
+0|0|ForSum("i", -2, i)
+0|-999999.99|ForMax("i", -1, i)
+0||ForSet("i", 0, i)
+0|15|ForSum("i", 3, ForSum("j", i, ForSum("k", j, k)))
+0|1|3 HasAll 3 And 3 HasAndNoOther 3 And Not(5 HasAll 3)
+0|-888888.88|ForSum("i", 3, On(i, 1, -888888.88, NR))
+0|0|Not1
+1|error 13 8 3|"😀" + foo
+1|error 106 13 2|DIM x = 7\nx -0
+1|error 146 38 4|DIM x = 0\nIF 0 THEN\nx = 1\nELSE\nx = 2\nELSE\nx = 3\nENDIF\nx
+1|error 106 29 5|DIM x = {3;1;2}\nIF 1 THEN\nx.Count\nENDIF\nx
+ROWS
+
 # An empty script compiles to no code, which does not run.
 expect 2 'run error 0' -e ''
 
