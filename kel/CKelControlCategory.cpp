@@ -1,0 +1,4 @@
+// CKelControlCategory: nothing beyond its two texts.
+#include "kel/CKelControlCategory.h"
+
+CKelControlCategory::~CKelControlCategory() = default;

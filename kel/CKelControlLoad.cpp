@@ -1,0 +1,126 @@
+// CKelControl: loading a package from a zip archive or a folder.
+#include <string>
+
+#include "kel/CKelControl.h"
+#include "kel/TextFile.h"
+#include "kel/ZipArchive.h"
+#include "platform/PathUtils.h"
+
+namespace {
+
+const char16_t* const kFolderOfMode[] = {u"Dynamic", u"Share", u"Static"};
+
+// Generation inserts these texts into the page: they are read at load time.
+bool IsInsertedText(const CKelControlContent& content) {
+    switch (content.m_type) {
+    case kelContentCss:
+    case kelContentJavascript:
+    case kelContentText: return content.m_mode == kelModeDynamic;
+    case kelContentHtml: return true;
+    default: return false;
+    }
+}
+
+// "Resources/<Mode>/<file>" inside the folder, every component found without
+// regard to case; a name that would leave the package is missing.
+bool ReadFolderText(const CString& folderPath, int mode, const CString& fileName, CString& text) {
+    if (mode < 0 || mode > 2 || !IsPackageFileName(fileName)) return false;
+    CString path;
+    const CString relative = CString(u"Resources/") + kFolderOfMode[mode] + u'/' + fileName;
+    return PathResolveInRoot(folderPath, relative, path) == PathResolve::found && ReadTextFile(path, text);
+}
+
+} // namespace
+
+template <class Reader>
+bool CKelControl::ReadInsertedTexts(Reader read) {
+    for (const CKelControlOutput* output : m_outputs) {
+        for (const CKelControlContent* content : output->m_contents) {
+            if (!IsInsertedText(*content)) continue;
+            TextMap* texts = TextsOfMode(content->m_mode);
+            CString text;
+            if (!texts || !read(content->m_mode, content->m_fileName, text)) return false;
+            (*texts)[content->m_fileName] = std::move(text);
+        }
+    }
+    return true;
+}
+
+KelLoadResult CKelControl::LoadFromZip(const CString& archivePath, CString& message) {
+    ZipArchive zip; // closed on every way out
+    if (zip.Open(archivePath) != ZR_Ok) return kelArchiveNotOpened;
+    m_kind = 1;
+
+    // Entry names as stored ('\' read as '/'), compared without regard to case.
+    std::map<CString, int, CStringNoCaseLess> entries;
+    int descriptor = -1, movie = -1;
+    ZipEntry entry;
+    for (int i = 0; zip.GetEntry(i, entry) == ZR_Ok; ++i) {
+        const CString extension = PathFindExtension(entry.m_name);
+        if (extension.CompareNoCase(u".xml") == 0) {
+            const bool config = entry.m_name.CompareNoCase(u"Config.xml") == 0;
+            if (config) m_kind = 2;
+            if (config || m_kind == 1) descriptor = i;
+        } else if (extension.CompareNoCase(u".swf") == 0) {
+            movie = i;
+        }
+        entries[entry.m_name] = i;
+    }
+    if (descriptor < 0) return kelNoDescriptor;
+
+    std::string bytes;
+    // Whole and matching its CRC-32, or not at all.
+    if (zip.ExtractWhole(descriptor, bytes, kMaxDescriptorBytes) != ZR_Ok) return kelNoDescriptor;
+    const CString text = DecodeArchiveDescriptor(bytes);
+
+    if (m_kind == 1) {
+        if (movie < 0 || text.IsEmpty()) return kelFileMissing;
+        m_zipFileName = PathFindFileName(archivePath);
+        return ReadConfig(text) ? kelLoaded : kelDescriptorRejected;
+    }
+    if (!ReadConfig(text)) return kelDescriptorRejected;
+
+    const auto entryName = [](int mode, const CString& fileName) {
+        CString name = u"resources/" + KelResourceModeName(mode) + u'/' + fileName;
+        name.Replace(u'\\', u'/');
+        return name;
+    };
+    for (const CKelControlOutput* output : m_outputs) {
+        for (const CKelControlContent* content : output->m_contents) {
+            const CString name = entryName(content->m_mode, content->m_fileName);
+            if (!IsPackageFileName(content->m_fileName) || !entries.count(name)) {
+                message.Format(u"'%s' is missing", name.GetString());
+                return kelFileMissing;
+            }
+        }
+    }
+    // The texts a folder package reads, read the same way here.
+    const bool read = ReadInsertedTexts([&](int mode, const CString& fileName, CString& resourceText) {
+        const int index = entries.find(entryName(mode, fileName))->second;
+        return zip.ExtractWhole(index, bytes, kMaxResourceTextBytes) == ZR_Ok && DecodeTextFile(bytes, resourceText);
+    });
+    return read ? kelLoaded : kelResourceUnreadable;
+}
+
+KelLoadResult CKelControl::LoadFromFolder(const CString& folderPath) {
+    CString path;
+    CString text;
+    if (PathResolveInRoot(folderPath, u"Config.xml", path) != PathResolve::found || !ReadTextFile(path, text))
+        return kelFileMissing;
+    if (!ReadConfig(text)) return kelDescriptorRejected;
+    return LoadResourceTexts(folderPath) ? kelLoaded : kelResourceUnreadable;
+}
+
+bool CKelControl::LoadResourceTexts(const CString& folderPath) {
+    return ReadInsertedTexts([&](int mode, const CString& fileName, CString& text) {
+        return ReadFolderText(folderPath, mode, fileName, text);
+    });
+}
+
+bool CKelControl::LoadResourceText(const CString& folderPath, int mode, const CString& fileName) {
+    TextMap* texts = TextsOfMode(mode);
+    CString text;
+    if (!texts || !ReadFolderText(folderPath, mode, fileName, text)) return false;
+    (*texts)[fileName] = std::move(text);
+    return true;
+}
