@@ -121,6 +121,10 @@ private:
     void ReadInfo(CMarkup& xml);
     void ReadOutputs(CMarkup& xml);
     void ReadProperty(CMarkup& xml, CKelControlProperty& property);
+    // Each reads its group from the main element's attributes, false or 0 when missing.
+    void ReadQuestionKinds(CMarkup& xml);
+    void ReadControlKinds(CMarkup& xml);
+    void ReadDefaultSize(CMarkup& xml);
     void ReadLegacyInfo(CMarkup& xml);
     void ReadVariables(CMarkup& xml);
     // Reads the texts generation inserts: css, javascript and text of mode

@@ -85,28 +85,16 @@ void CKelControl::ReadInfo(CMarkup& xml) {
         ForEachChild(xml, u"constraint", [&] {
             const CString on = Attrib(xml, u"on");
             if (on == u"questions") {
-                m_applyToChapter = BoolAttrib(xml, u"chapter", false);
-                m_applyToSingle = BoolAttrib(xml, u"single", false);
-                m_applyToMultiple = BoolAttrib(xml, u"multiple", false);
-                m_applyToNumeric = BoolAttrib(xml, u"numeric", false);
-                m_applyToOpen = BoolAttrib(xml, u"open", false);
-                m_applyToDate = BoolAttrib(xml, u"date", false);
+                ReadQuestionKinds(xml);
             } else if (on == u"controls") {
-                m_childOfEdit = BoolAttrib(xml, u"edit", false);
-                m_childOfBlock = BoolAttrib(xml, u"block", false);
-                m_childOfLabel = BoolAttrib(xml, u"label", false);
-                m_childOfSemiOpen = BoolAttrib(xml, u"semiopen", false);
-                m_childOfCheck = BoolAttrib(xml, u"check", false);
+                ReadControlKinds(xml);
             } else if (on == u"responses") {
                 GetAttribInt(xml, u"min", 0, &m_minResponses);
                 GetAttribInt(xml, u"max", 0, &m_maxResponses);
             }
         });
     });
-    IntoChild(xml, u"default", [&] {
-        GetAttribInt(xml, u"width", 0, &m_defaultWidth);
-        GetAttribInt(xml, u"height", 0, &m_defaultHeight);
-    });
+    IntoChild(xml, u"default", [&] { ReadDefaultSize(xml); });
 }
 
 void CKelControl::ReadOutputs(CMarkup& xml) {
@@ -161,6 +149,28 @@ void CKelControl::ReadProperty(CMarkup& xml, CKelControlProperty& property) {
     });
 }
 
+void CKelControl::ReadQuestionKinds(CMarkup& xml) {
+    m_applyToChapter = BoolAttrib(xml, u"chapter", false);
+    m_applyToSingle = BoolAttrib(xml, u"single", false);
+    m_applyToMultiple = BoolAttrib(xml, u"multiple", false);
+    m_applyToNumeric = BoolAttrib(xml, u"numeric", false);
+    m_applyToOpen = BoolAttrib(xml, u"open", false);
+    m_applyToDate = BoolAttrib(xml, u"date", false);
+}
+
+void CKelControl::ReadControlKinds(CMarkup& xml) {
+    m_childOfEdit = BoolAttrib(xml, u"edit", false);
+    m_childOfBlock = BoolAttrib(xml, u"block", false);
+    m_childOfLabel = BoolAttrib(xml, u"label", false);
+    m_childOfSemiOpen = BoolAttrib(xml, u"semiopen", false);
+    m_childOfCheck = BoolAttrib(xml, u"check", false);
+}
+
+void CKelControl::ReadDefaultSize(CMarkup& xml) {
+    GetAttribInt(xml, u"width", 0, &m_defaultWidth);
+    GetAttribInt(xml, u"height", 0, &m_defaultHeight);
+}
+
 bool CKelControl::ReadLegacyConfig(CMarkup& xml) {
     IntoChild(xml, u"info", [&] { ReadLegacyInfo(xml); });
     IntoChild(xml, u"variables", [&] { ReadVariables(xml); });
@@ -177,26 +187,10 @@ void CKelControl::ReadLegacyInfo(CMarkup& xml) {
     ReadShowControlChild(xml, &m_showControl);
     // A second "applyto" replaces what the first one set.
     for (int pass = 0; pass < 2; ++pass) {
-        IntoChild(xml, u"applyto", [&] {
-            m_applyToChapter = BoolAttrib(xml, u"chapter", false);
-            m_applyToSingle = BoolAttrib(xml, u"single", false);
-            m_applyToMultiple = BoolAttrib(xml, u"multiple", false);
-            m_applyToNumeric = BoolAttrib(xml, u"numeric", false);
-            m_applyToOpen = BoolAttrib(xml, u"open", false);
-            m_applyToDate = BoolAttrib(xml, u"date", false);
-        });
+        IntoChild(xml, u"applyto", [&] { ReadQuestionKinds(xml); });
     }
-    IntoChild(xml, u"childof", [&] {
-        m_childOfEdit = BoolAttrib(xml, u"edit", false);
-        m_childOfBlock = BoolAttrib(xml, u"block", false);
-        m_childOfLabel = BoolAttrib(xml, u"label", false);
-        m_childOfSemiOpen = BoolAttrib(xml, u"semiopen", false);
-        m_childOfCheck = BoolAttrib(xml, u"check", false);
-    });
-    IntoChild(xml, u"default", [&] {
-        GetAttribInt(xml, u"width", 0, &m_defaultWidth);
-        GetAttribInt(xml, u"height", 0, &m_defaultHeight);
-    });
+    IntoChild(xml, u"childof", [&] { ReadControlKinds(xml); });
+    IntoChild(xml, u"default", [&] { ReadDefaultSize(xml); });
 }
 
 void CKelControl::ReadVariables(CMarkup& xml) {

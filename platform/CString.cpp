@@ -351,10 +351,27 @@ std::string CString::ToUtf8() const {
 CString CString::FromAnsi(std::string_view bytes) {
     std::u16string out;
     out.resize(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        out[i] = (c >= 0x80 && c <= 0x9F) ? kCp1252High[c - 0x80] : char16_t(c);
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char16_t* to = out.data();
+    const auto convert = [&](size_t from, size_t end) {
+        for (size_t i = from; i < end; ++i) {
+            const unsigned char c = in[i];
+            to[i] = (c >= 0x80 && c <= 0x9F) ? kCp1252High[c - 0x80] : char16_t(c);
+        }
+    };
+    // Blocks without a byte of the 0x80-0x9F row are widened as they are, which vectorises.
+    constexpr size_t kBlock = 32;
+    size_t i = 0;
+    for (; i + kBlock <= bytes.size(); i += kBlock) {
+        unsigned special = 0;
+        for (size_t k = 0; k < kBlock; ++k) special |= (in[i + k] & 0xE0u) == 0x80u;
+        if (special) {
+            convert(i, i + kBlock);
+            continue;
+        }
+        for (size_t k = 0; k < kBlock; ++k) to[i + k] = in[i + k];
     }
+    convert(i, bytes.size());
     return CString(std::move(out));
 }
 
