@@ -244,5 +244,8 @@ TEST(CString, AnsiUndefinedBytesRoundTrip) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += char(b);
     EXPECT_EQ(CString::FromAnsi(all).ToAnsi(), all);
+    // A byte of the 0x80-0x9F row at the end of a long run, and ASCII runs around it.
+    EXPECT_EQ(CString::FromAnsi(std::string(31, 'a') + "\x80" + std::string(70, 'b') + "\x9F").str(),
+              std::u16string(31, u'a') + u"\u20AC" + std::u16string(70, u'b') + u"\u0178");
     EXPECT_EQ(CString::FromUtf16LE(std::string("A\0B", 3)).str(), std::u16string(u"A"));
 }
