@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -343,6 +345,25 @@ TEST(LoadPackageTest, AFailedLoadKeepsWhatWasRead) {
     EXPECT_TRUE(package.LoadResourceText(U(temp / "p"), kelModeDynamic, u"B.css"));
     EXPECT_EQ(package.GetResourceText(kelModeDynamic, u"b.css"), u"b{}");
     EXPECT_FALSE(package.LoadResourceText(U(temp / "p"), 3, u"b.css"));
+}
+
+} // namespace
+
+namespace {
+
+// The example package zipped by Debian's zip, as a package author would make it.
+TEST(LoadPackageTest, ExampleZippedByTheZipTool) {
+    if (std::system("command -v zip >/dev/null 2>&1") != 0) GTEST_SKIP() << "zip is not installed";
+    TempFolder temp;
+    const std::string command = "cd '" + ExamplePath("kel/RatingStars") + "' && zip -q -r -X '" +
+                                (temp / "stars.zip") + "' Config.xml Resources";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    CKelControl zipped, folder;
+    CString message;
+    ASSERT_EQ(zipped.LoadFromZip(U(temp / "stars.zip"), message), kelLoaded) << message.ToUtf8();
+    ASSERT_EQ(folder.LoadFromFolder(U(ExamplePath("kel/RatingStars"))), kelLoaded);
+    EXPECT_EQ(zipped.m_dynamicTexts, folder.m_dynamicTexts);
+    EXPECT_EQ(zipped.m_staticTexts, folder.m_staticTexts);
 }
 
 } // namespace
