@@ -2,17 +2,22 @@
 // the survey's messages.
 #include "survey/CQuestionnaire.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/CInvalidArgException.h"
 #include "platform/IntMath.h"
 #include "platform/Locale.h"
+#include "survey/CEcran.h"
+#include "survey/CElement.h"
 #include "survey/CFiltre.h"
 #include "survey/CInternetOptions.h"
 #include "survey/CLanguage.h"
 #include "survey/CMediaResource.h"
+#include "survey/CModalite.h"
 #include "survey/CQuestion.h"
+#include "survey/CScreenGroup.h"
 #include "survey/CVersion.h"
 
 CQuestionnaire::CQuestionnaire() : InternetOptions(new CInternetOptions) {}
@@ -221,4 +226,77 @@ CString CQuestionnaire::CaptionOf(const TranslationMap& captions) const {
     if (current != captions.end() && !current->second.IsEmpty()) return current->second;
     auto fallback = captions.find(DefaultLanguage);
     return fallback != captions.end() ? fallback->second : CString();
+}
+
+bool CQuestionnaire::FindScreenIndexByID(int32_t id, int* index) const {
+    for (size_t i = 0; i < Screens.size(); ++i) {
+        const auto* screen = dynamic_cast<const CEcran*>(Screens[i]);
+        if (screen && screen->ID == id) {
+            *index = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CQuestionnaire::FindScreenByID(int32_t id, CEcran** screen) const {
+    int index;
+    if (!FindScreenIndexByID(id, &index)) return false;
+    *screen = static_cast<CEcran*>(Screens[static_cast<size_t>(index)]);
+    return true;
+}
+
+int CQuestionnaire::AddScreenGroup(CScreenGroup* group) {
+    ScreenGroups.push_back(group);
+    group->Owner = this;
+    return static_cast<int>(ScreenGroups.size()) - 1;
+}
+
+int CQuestionnaire::AddScreen(CEcran* screen) {
+    Screens.push_back(screen);
+    screen->Owner = this;
+    if (screen->ID < 1) screen->ID = MaxScreenID = AddWrap(MaxScreenID, 1);
+    else if (screen->ID > MaxScreenID) MaxScreenID = screen->ID;
+    return static_cast<int>(Screens.size()) - 1;
+}
+
+namespace {
+
+// The control kinds whose caption follows their question.
+bool HasDynamicCaption(const CElement& control) {
+    const bool captionType = control.Type == 1 || control.Type == 2 || control.Type == 3 || control.Type == 20;
+    return !control.Deleted && captionType && control.Question >= 1 && control.Dynamic;
+}
+
+} // namespace
+
+void CQuestionnaire::FillScreenCaptions() {
+    std::vector<const CQuestion*> visited;
+    for (CObjet* ob : Screens) {
+        const auto* screen = dynamic_cast<const CEcran*>(ob);
+        if (!screen || screen->Deleted) continue;
+        for (CObject* item : screen->Controls) {
+            auto* control = dynamic_cast<CElement*>(item);
+            CQuestion* question;
+            if (!control || !HasDynamicCaption(*control) || !GetQuestionByID(control->Question, &question)) continue;
+            const int32_t response = control->Response;
+            if (control->Type == 1 && response == 0) {
+                control->Caption = question->GetLongCaption();
+            } else if (response == -1 || response == -3) {
+                control->Caption = GetMessage(CurrentLanguage, response == -1 ? 19 : 18);
+            } else {
+                // A chain of links that comes back to a question already seen ends there.
+                visited.clear();
+                while (std::find(visited.begin(), visited.end(), question) == visited.end()) {
+                    visited.push_back(question);
+                    CModalite* option;
+                    if (question->FindModality(response, &option)) {
+                        control->Caption = option->GetCaption();
+                        break;
+                    }
+                    if (question->LinkType == 0 || !GetQuestionByID(question->LinkSource, &question)) break;
+                }
+            }
+        }
+    }
 }

@@ -14,11 +14,13 @@
 #include "survey/CQuestionSet.h"
 #include "survey/TranslationMap.h"
 
+class CEcran;
 class CFiltre;
 class CInternetOptions;
 class CLanguage;
 class CMediaResource;
 class CQuestion;
+class CScreenGroup;
 class CVersion;
 
 class CQuestionnaire : public CObjet, public CQuestionSet {
@@ -61,6 +63,19 @@ public:
     virtual CString GetResourceUrl(int index) const;
     virtual CString GetResourcePath(int index) const;
     virtual bool FindRoutingByID(int32_t id, CFiltre** routing) const;
+    // The first screen with the ID, and its index.
+    virtual bool FindScreenByID(int32_t id, CEcran** screen) const;
+    virtual bool FindScreenIndexByID(int32_t id, int* index) const;
+
+    // Take ownership and become the owner; each returns the new index. A
+    // screen whose ID is below 1 gets MaxScreenID + 1; a larger one raises the
+    // maximum.
+    int AddScreenGroup(CScreenGroup* group);
+    int AddScreen(CEcran* screen);
+    // Once after reading: each dynamic control of a kept screen that shows a
+    // question takes the question's long caption or its option's caption,
+    // following links to the options of linked questions.
+    void FillScreenCaptions();
 
     // The stored resource ID at index; -1 for -1 or an index outside the table.
     int32_t ResourceIdAt(int index) const;

@@ -3,6 +3,8 @@
 #include "survey/ModelClasses.h"
 
 #include "platform/CRuntimeClass.h"
+#include "survey/CEcran.h"
+#include "survey/CElement.h"
 #include "survey/CFiltre.h"
 #include "survey/CGenerationSettings.h"
 #include "survey/CLanguage.h"
@@ -13,6 +15,7 @@
 #include "survey/CQuestionClass.h"
 #include "survey/CReponse.h"
 #include "survey/CRevision.h"
+#include "survey/CScreenGroup.h"
 #include "survey/CSemiOpen.h"
 #include "survey/CVersion.h"
 
@@ -30,6 +33,9 @@ std::span<const CRuntimeClass* const> ModelClassRecords() {
         RuntimeClassOf<CVersion>(),
         RuntimeClassOf<CGenerationSettings>(),
         RuntimeClassOf<CReponse>(),
+        RuntimeClassOf<CElement>(),
+        RuntimeClassOf<CEcran>(),
+        RuntimeClassOf<CScreenGroup>(),
     };
     return kRecords;
 }
