@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "survey/CEcran.h"
+#include "survey/CMarkup.h"
+#include "survey/CScreenGroup.h"
 #include "survey/CElement.h"
 #include "survey/CModalite.h"
 #include "survey/CQuestion.h"
 #include "survey/CQuestionnaire.h"
+#include "tests/survey/ModelTestSupport.h"
 
 namespace {
 
@@ -142,6 +145,32 @@ TEST(FillScreenCaptions, EveryControlOfAScreenAndNullEntries) {
     s.survey.FillScreenCaptions();
     EXPECT_EQ(dynamic_cast<CElement*>(screen->Controls[0])->Caption, u"Question un");
     EXPECT_EQ(dynamic_cast<CElement*>(screen->Controls[1])->Caption, u"eleven");
+}
+
+TEST(FillScreenCaptions, ControlsReadFromScreenGroups) {
+    Survey s(true);
+    CMarkup xml;
+    ASSERT_TRUE(OpenFragment(xml,
+                             u"<ScreenGroups><ScreenGroup ID='1'><Screens><Screen ID='1'><Controls>"
+                             u"<Control ID='1' Type='1' Question='1'><Caption>typed</Caption></Control>"
+                             u"<Control ID='2' Type='2' Question='2' Response='11'/>"
+                             u"<Control ID='3' Type='2' Question='2' Response='11' Dynamic='0'><Caption>kept</Caption>"
+                             u"</Control></Controls></Screen><Screen ID='2' Deleted='1'><Controls>"
+                             u"<Control Type='1' Question='1'/></Controls></Screen></Screens></ScreenGroup>"
+                             u"</ScreenGroups>",
+                             u"ScreenGroups"));
+    ASSERT_TRUE(CScreenGroup::LoadFromXml(xml, s.survey));
+    s.survey.FillScreenCaptions();
+    CEcran* screen = nullptr;
+    ASSERT_TRUE(s.survey.FindScreenByID(1, &screen));
+    const char16_t* const captions[] = {u"Question one", u"eleven", u"kept"};
+    for (int i = 0; i < 3; ++i) {
+        CElement* control = nullptr;
+        ASSERT_TRUE(screen->FindControl(i + 1, &control));
+        EXPECT_EQ(control->Caption, captions[i]);
+    }
+    ASSERT_TRUE(s.survey.FindScreenByID(2, &screen));
+    EXPECT_EQ(dynamic_cast<CElement*>(screen->Controls[0])->Caption, u"");
 }
 
 } // namespace
