@@ -3,6 +3,7 @@
 #include "survey/CQuestionnaire.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -14,11 +15,13 @@
 #include "survey/CFiltre.h"
 #include "survey/CInternetOptions.h"
 #include "survey/CLanguage.h"
+#include "survey/CMarkup.h"
 #include "survey/CMediaResource.h"
 #include "survey/CModalite.h"
 #include "survey/CQuestion.h"
 #include "survey/CScreenGroup.h"
 #include "survey/CVersion.h"
+#include "survey/XmlReading.h"
 
 CQuestionnaire::CQuestionnaire() : InternetOptions(new CInternetOptions) {}
 
@@ -299,4 +302,112 @@ void CQuestionnaire::FillScreenCaptions() {
             }
         }
     }
+}
+
+bool CQuestionnaire::LoadFromXml(CMarkup& xml) {
+    if (!xml.FindElem(u"Survey")) return false;
+    GetAttribInt(xml, u"MaxQuestionID", 0, &MaxQuestionID);
+    GetAttribInt(xml, u"MaxResponseID", 0, &MaxResponseID);
+    LoadLanguagesFromXml(xml);
+    LoadVersionsFromXml(xml);
+    LoadQuestionsFromXml(xml, 1);
+    ResolveLinks();
+    for (CQuestion* q : Questions) {
+        if (q->ElementType != CQuestion::Loop || q->QuestionType != 1) continue;
+        CDWordArray ids;
+        q->GetModalityIDs(ids);
+        q->MaxResponse = static_cast<int16_t>(ids.GetSize());
+    }
+    LoadErrorMessagesFromXml(xml);
+    LoadScreenGroupsFromXml(xml);
+    LoadResourcesFromXml(xml);
+    InternetOptions->LoadFromXml(xml);
+    FillScreenCaptions();
+    CFiltre::PrepareAll(*this);
+    return true;
+}
+
+void CQuestionnaire::LoadLanguagesFromXml(CMarkup& xml) {
+    if (!xml.FindChildElem(u"Languages")) {
+        auto* english = new CLanguage(0x409);
+        english->Default = true;
+        AddLanguage(english);
+        DefaultLanguage = CurrentLanguage = 0x409;
+        return;
+    }
+    xml.IntoElem();
+    while (xml.FindChildElem(u"Language")) {
+        xml.IntoElem();
+        int lcid;
+        GetAttribInt(xml, u"ID", 0, &lcid);
+        auto language = std::make_unique<CLanguage>(static_cast<LCID>(lcid));
+        GetAttribBool(xml, u"Default", false, &language->Default);
+        if (language->Default) DefaultLanguage = CurrentLanguage = language->ID;
+        AddLanguage(language.release());
+        xml.OutOfElem();
+    }
+    xml.OutOfElem();
+}
+
+void CQuestionnaire::LoadVersionsFromXml(CMarkup& xml) {
+    if (!xml.FindChildElem(u"Versions")) return;
+    xml.IntoElem();
+    while (xml.FindChildElem(u"Version")) {
+        xml.IntoElem();
+        auto version = std::make_unique<CVersion>();
+        GetAttribInt(xml, u"ID", 0, &version->ID);
+        GetAttribString(xml, u"Name", &version->Name);
+        ReadChildText(xml, u"Description", CString(), &version->Description);
+        AddVersion(version.release());
+        xml.OutOfElem();
+    }
+    xml.OutOfElem();
+}
+
+void CQuestionnaire::LoadQuestionsFromXml(CMarkup& xml, int depth) {
+    // A hostile nesting would otherwise recurse without bound.
+    if (depth > kMaxQuestionDepth || !xml.FindChildElem(u"Questions")) return;
+    xml.IntoElem();
+    while (xml.FindChildElem(u"Question")) {
+        xml.IntoElem();
+        auto question = std::make_unique<CQuestion>();
+        question->LoadFromXml(xml, DefaultLanguage);
+        question->Level = static_cast<int16_t>(depth);
+        CQuestion& added = *question;
+        AddQuestion(question.release());
+        CFiltre::LoadRoutingsFromXml(xml, added, *this);
+        LoadQuestionsFromXml(xml, depth + 1);
+        xml.OutOfElem();
+    }
+    xml.OutOfElem();
+}
+
+void CQuestionnaire::LoadErrorMessagesFromXml(CMarkup& xml) {
+    ErrorMessages.clear();
+    if (!xml.FindChildElem(u"ErrorMessages")) return;
+    xml.IntoElem();
+    while (xml.FindChildElem(u"ErrorMessage")) {
+        xml.IntoElem();
+        int id;
+        GetAttribInt(xml, u"ID", 0, &id);
+        ErrorMessages[id] = xml.GetData();
+        xml.OutOfElem();
+    }
+    xml.OutOfElem();
+}
+
+void CQuestionnaire::LoadScreenGroupsFromXml(CMarkup& xml) {
+    if (!xml.FindChildElem(u"ScreenGroups")) return;
+    xml.IntoElem();
+    while (CScreenGroup::LoadFromXml(xml, *this)) {
+    }
+    xml.OutOfElem();
+}
+
+void CQuestionnaire::LoadResourcesFromXml(CMarkup& xml) {
+    if (!xml.FindChildElem(u"Resources")) return;
+    xml.IntoElem();
+    while (CMediaResource::LoadFromXml(xml, *this)) {
+    }
+    xml.OutOfElem();
 }

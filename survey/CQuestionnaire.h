@@ -18,6 +18,7 @@ class CEcran;
 class CFiltre;
 class CInternetOptions;
 class CLanguage;
+class CMarkup;
 class CMediaResource;
 class CQuestion;
 class CScreenGroup;
@@ -89,6 +90,21 @@ public:
     // The current language's entry when present and not empty, else the
     // default language's when present, else empty: how every caption is picked.
     CString CaptionOf(const TranslationMap& captions) const;
+
+    // Fills this empty questionnaire from a Survey document: false only when
+    // the document has no root Survey; whatever else is missing or out of
+    // order is skipped. Routing scripts leave in their stored form.
+    bool LoadFromXml(CMarkup& xml);
+    // Questions nested deeper than this are not read.
+    static constexpr int kMaxQuestionDepth = 1000;
+    // The section readers: each enters its section, reads its items and
+    // leaves it, so that the next section is searched after it.
+    void LoadLanguagesFromXml(CMarkup& xml);
+    void LoadVersionsFromXml(CMarkup& xml);
+    void LoadQuestionsFromXml(CMarkup& xml, int depth);
+    void LoadErrorMessagesFromXml(CMarkup& xml);
+    void LoadScreenGroupsFromXml(CMarkup& xml);
+    void LoadResourcesFromXml(CMarkup& xml);
 
     std::vector<CQuestion*> Questions;
     // The collections below hold objects of classes that other parts of the

@@ -125,7 +125,8 @@ TEST(CGenerationSettings, OnlyOneReadsAsTrue) {
     const int32_t stored[][2] = {{1, 1}, {2, 0}, {-1, 0}, {0, 0}};
     for (const auto& [value, expected] : stored) {
         std::string patched = bytes;
-        for (int i = 0; i < 4; ++i) patched[size_t(i)] = patched[size_t(4 + i)] = char((uint32_t(value) >> (8 * i)) & 0xFF);
+        for (size_t i = 0; i < 4; ++i)
+            patched[i] = patched[4 + i] = char((uint32_t(value) >> (8 * i)) & 0xFF);
         G back;
         back.AuxFlag = true;
         ASSERT_TRUE(LoadRecord(back, patched, 503));
