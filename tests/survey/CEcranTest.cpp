@@ -305,6 +305,32 @@ TEST(CEcran, ReferencesGoThroughTheQuestionnairesTable) {
     EXPECT_EQ(ControlAt(back, 0)->Resource, 3);
 }
 
+TEST(CEcran, DamagedRecordsLoadOrRaiseAnArchiveError) {
+    CEcran s;
+    Fill(s);
+    s.Controls.Add(nullptr);
+    int loaded = 0, refused = 0;
+    for (int32_t version : {402, 503}) {
+        const std::string bytes = StoreRecord(s, version);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            for (char value : {'\x7F', '\xFF'}) {
+                std::string damaged = bytes;
+                damaged[i] = value;
+                CEcran back;
+                try {
+                    LoadRecord(back, damaged, version);
+                    ++loaded;
+                } catch (const CArchiveException&) {
+                    // What was read so far is freed with the screen.
+                    ++refused;
+                }
+            }
+    }
+    // Damaged values load as values; damaged lengths, counts and tags are refused.
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
+}
+
 TEST(CEcran, ControlsOfAnotherClassAreRefused) {
     CEcran s;
     s.Controls.Add(new CEcran);

@@ -79,6 +79,24 @@ TEST(CElement, ReadsAttributesWithTheReadersDefaults) {
     }
 }
 
+TEST(CElement, AControlWithOnlyAnID) {
+    auto e = ReadControl(u"<Control ID='3'/>");
+    EXPECT_TRUE(e->Trans && e->Ratio && e->Dynamic);
+    EXPECT_FALSE(e->Auto || e->Full || e->Stretch || e->Sort || e->Error || e->GenFont || e->Live || e->AutoH);
+    EXPECT_EQ(e->Play, 1);
+    EXPECT_EQ(e->FormPos, 1);
+    EXPECT_EQ(e->CtrlW, 40);
+    EXPECT_EQ(e->CtrlH, 40);
+    EXPECT_EQ(e->HLevel, -1);
+    EXPECT_EQ(e->Resource, -1);
+    EXPECT_EQ(e->Align, 0);
+    for (const CString* text : {&e->Caption, &e->DynRes, &e->Cell, &e->Before, &e->After, &e->Line, &e->InCtrl,
+                                &e->MMInCtrl, &e->MMAfter, &e->Custom, &e->Class})
+        EXPECT_TRUE(text->IsEmpty());
+    EXPECT_EQ(e->Font.Face, u"Times New Roman");
+    EXPECT_EQ(e->Font.H, 10.0);
+}
+
 TEST(CElement, ReadsEveryAttribute) {
     auto e = ReadControl(
         u"<Control ID='5' Deleted='true' Question='12' Response='-3' Type='20' BackCol='1' ForeCol='2' Trans='0'"
