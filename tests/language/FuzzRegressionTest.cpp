@@ -2,12 +2,10 @@
 // a code and no code left, or runs (twice) to a result that is the last token.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "tests/support/FuzzCorpus.h"
 
 namespace {
 
@@ -33,18 +31,7 @@ void ExpectSoundPipeline(const std::string& bytes) {
 }
 
 TEST(FuzzRegressionTest, CorpusReplays) {
-    const std::filesystem::path corpus = std::filesystem::path(KET_TEST_DATA).parent_path() / "fuzz" / "corpus" / "script";
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SCOPED_TRACE(entry.path().filename().string());
-        ExpectSoundPipeline(bytes);
-        ++replayed;
-    }
-    EXPECT_GT(replayed, 0);
+    EXPECT_GT(ReplayFuzzCorpus("script", ExpectSoundPipeline), 0);
 }
 
 } // namespace

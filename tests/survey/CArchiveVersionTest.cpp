@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -17,6 +14,8 @@
 #include "platform/CRuntimeClass.h"
 #include "survey/ModelClasses.h"
 #include "tests/survey/ArchiveTestTree.h"
+#include "tests/survey/ModelTestSupport.h"
+#include "tests/support/FuzzCorpus.h"
 
 // A class record of its own without a schema: never stored.
 class ArchTestNoSchema : public CObjet {
@@ -25,40 +24,6 @@ class ArchTestNoSchema : public CObjet {
 KET_IMPLEMENT_CLASS(ArchTestNoSchema, CObjet)
 
 namespace {
-
-// "FF FE 41" -> bytes; blanks and bars separate.
-std::string Hex(std::string_view text) {
-    std::string out;
-    int nibbles = 0, value = 0;
-    for (char c : text) {
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-        if (d < 0) continue;
-        value = value * 16 + d;
-        if (++nibbles == 2) {
-            out += char(value);
-            nibbles = value = 0;
-        }
-    }
-    return out;
-}
-
-std::string ToHex(std::string_view bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
-    return out;
-}
-
-std::string Stored(const std::function<void(CArchiveVersion&)>& write, int32_t version = 503) {
-    CArchiveVersion ar;
-    ar.m_nVersion = version;
-    write(ar);
-    return std::string(ar.GetStoredBytes());
-}
 
 int CauseOf(const std::function<void()>& f) {
     try {
@@ -129,7 +94,7 @@ TEST(CArchiveVersion, FieldKindLayouts) {
          },
          "00 00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToHex(Stored(c.write)), ToHex(Hex(c.bytes))) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(ToHexText(StoredBytes(503, c.write)), ToHexText(HexBytes(c.bytes))) << c.what;
 }
 
 TEST(CArchiveVersion, LongTextLengthForms) {
@@ -145,10 +110,10 @@ TEST(CArchiveVersion, LongTextLengthForms) {
     };
     for (const auto& c : cases) {
         CString text(u'x', c.length);
-        std::string bytes = Stored([&](CArchiveVersion& a) { a << text; });
-        std::string prefix = Hex(c.prefix);
+        std::string bytes = StoredBytes(503, [&](CArchiveVersion& a) { a << text; });
+        std::string prefix = HexBytes(c.prefix);
         ASSERT_EQ(bytes.size(), prefix.size() + 2 * size_t(c.length)) << c.length;
-        EXPECT_EQ(ToHex(bytes.substr(0, prefix.size())), ToHex(prefix)) << c.length;
+        EXPECT_EQ(ToHexText(bytes.substr(0, prefix.size())), ToHexText(prefix)) << c.length;
         EXPECT_EQ(bytes[prefix.size()], 'x');
         EXPECT_EQ(bytes[prefix.size() + 1], '\0');
         CArchiveVersion in(bytes);
@@ -175,7 +140,7 @@ TEST(CArchiveVersion, TextForms) {
         {"FF FE FF FF FF FF 02 00 00 00 3D D8 00 DE", u"\U0001F600"}, // Unicode, DWORD length
     };
     for (const auto& c : cases) {
-        CArchiveVersion in(Hex(c.bytes));
+        CArchiveVersion in(HexBytes(c.bytes));
         CString text(u"old");
         in >> text;
         EXPECT_EQ(text.str(), c.text) << c.bytes;
@@ -185,14 +150,14 @@ TEST(CArchiveVersion, TextForms) {
 
 TEST(CArchiveVersion, ReadsCountsDatesBoolsAndIds) {
     {
-        CArchiveVersion in(Hex("FE FF | FF FF FF FF 00 00 | FF FF 05 00 00 00 | 07 00"));
+        CArchiveVersion in(HexBytes("FE FF | FF FF FF FF 00 00 | FF FF 05 00 00 00 | 07 00"));
         EXPECT_EQ(in.ReadCount(), 0xFFFEu);
         EXPECT_EQ(in.ReadCount(), 0xFFFFu);
         EXPECT_EQ(in.ReadCount(), 5u); // the escape needs not be minimal
         EXPECT_EQ(in.ReadCount(), 7u);
     }
     {
-        CArchiveVersion in(Hex("01 00 00 00 00 00 00 00 00 00 04 40 | 07 00 00 00 00 00 00 00 00 00 F0 3F"));
+        CArchiveVersion in(HexBytes("01 00 00 00 00 00 00 00 00 00 04 40 | 07 00 00 00 00 00 00 00 00 00 F0 3F"));
         COleDateTime a, b;
         in >> a >> b;
         EXPECT_EQ(a.GetStatus(), COleDateTime::invalid);
@@ -201,7 +166,7 @@ TEST(CArchiveVersion, ReadsCountsDatesBoolsAndIds) {
         EXPECT_EQ(b.m_dt, 1.0);
     }
     {
-        CArchiveVersion in(Hex("02 00 00 00 | 00 00 00 00 | 00 00 00 80"));
+        CArchiveVersion in(HexBytes("02 00 00 00 | 00 00 00 00 | 00 00 00 80"));
         bool a = false, b = true, c = false;
         in >> a >> b >> c;
         EXPECT_TRUE(a);
@@ -209,7 +174,7 @@ TEST(CArchiveVersion, ReadsCountsDatesBoolsAndIds) {
         EXPECT_TRUE(c);
     }
     {
-        CArchiveVersion in(Hex("03 00 01 00 00 00 02 00 00 00 FF FF FF FF"));
+        CArchiveVersion in(HexBytes("03 00 01 00 00 00 02 00 00 00 FF FF FF FF"));
         CDWordArray ids;
         ids.Add(9);
         in >> ids;
@@ -220,7 +185,7 @@ TEST(CArchiveVersion, ReadsCountsDatesBoolsAndIds) {
     }
     {
         // A repeated LCID keeps its first text; loading empties the map first.
-        CArchiveVersion in(Hex("02 00 00 00 09 04 00 00 01 41 09 04 00 00 01 42"));
+        CArchiveVersion in(HexBytes("02 00 00 00 09 04 00 00 01 41 09 04 00 00 01 42"));
         TranslationMap m{{7, u"gone"}};
         in.SerializeTranslations(m);
         EXPECT_EQ(m, (TranslationMap{{1033, u"A"}}));
@@ -239,7 +204,7 @@ TEST(CArchiveVersion, VersionMarker) {
         {"66 FE FF FF F9 FF FF FF", -7, 410},
     };
     for (const auto& c : cases) {
-        CArchiveVersion in(Hex(c.bytes));
+        CArchiveVersion in(HexBytes(c.bytes));
         in.m_nVersion = 1;
         EXPECT_EQ(in.ReadVersionMarker(), c.first) << c.bytes;
         EXPECT_EQ(in.m_nVersion, c.version) << c.bytes;
@@ -250,13 +215,13 @@ TEST(CArchiveVersion, VersionMarker) {
 
 // The class record of a new class as hex: tag, schema 1, name length, ASCII name.
 std::string NewClass(std::string_view name, int schema = 1) {
-    std::string bytes = Hex("FF FF");
+    std::string bytes = HexBytes("FF FF");
     bytes += char(schema);
     bytes += '\0';
     bytes += char(name.size());
     bytes += '\0';
     bytes += name;
-    return ToHex(bytes);
+    return ToHexText(bytes);
 }
 
 // The fields of a default ArchTestNode before its children.
@@ -279,7 +244,7 @@ int CauseOfLastRead(const std::string& bytes, const std::vector<const CRuntimeCl
 
 TEST(CArchiveVersion, ObjectProtocolBytes) {
     CObjet a, b;
-    std::string bytes = Stored([&](CArchiveVersion& ar) {
+    std::string bytes = StoredBytes(503, [&](CArchiveVersion& ar) {
         ar.WriteObject(&a);
         ar.WriteObject(&a);
         ar.WriteObject(&b);
@@ -287,7 +252,7 @@ TEST(CArchiveVersion, ObjectProtocolBytes) {
         ar.WriteObject(&b);
     });
     // Class 1, objects 2 and 3: a new class, an object back-ref, a class back-ref, null.
-    EXPECT_EQ(ToHex(bytes), NewClass("CObjet") + " 02 00 01 80 00 00 03 00");
+    EXPECT_EQ(ToHexText(bytes), NewClass("CObjet") + " 02 00 01 80 00 00 03 00");
 
     CArchiveVersion in(bytes);
     std::unique_ptr<CObject> ra(in.ReadObject(RuntimeClassOf<CObjet>()));
@@ -311,8 +276,8 @@ TEST(CArchiveVersion, ObjectArrayWithPlainClassAndNull) {
     box.m_items.Add(plain);
     box.m_items.Add(nullptr);
     box.m_items.Add(new CObjet);
-    std::string bytes = Stored([&](CArchiveVersion& ar) { ar.WriteObject(&box); });
-    EXPECT_EQ(ToHex(bytes), NewClass("ArchTestBox") + " 09 00 00 00 03 00 " + NewClass("ArchTestPlain") +
+    std::string bytes = StoredBytes(503, [&](CArchiveVersion& ar) { ar.WriteObject(&box); });
+    EXPECT_EQ(ToHexText(bytes), NewClass("ArchTestBox") + " 09 00 00 00 03 00 " + NewClass("ArchTestPlain") +
                                 " 05 00 00 00 00 00 " + NewClass("CObjet"));
 
     CArchiveVersion in(bytes);
@@ -332,16 +297,16 @@ TEST(CArchiveVersion, BigIndexEscapes) {
     std::vector<std::unique_ptr<CObjet>> objects;
     for (int i = 0; i < 0x7FFD; ++i) objects.push_back(std::make_unique<CObjet>());
     ArchTestPlain plainA, plainB;
-    std::string bytes = Stored([&](CArchiveVersion& ar) {
+    std::string bytes = StoredBytes(503, [&](CArchiveVersion& ar) {
         for (int i = 0; i < 0x7FFD; ++i) ar.WriteObject(objects[size_t(i)].get()); // objects 2..0x7FFE
         ar.WriteObject(&plainA);                                                    // class 0x7FFF, object 0x8000
         ar.WriteObject(&plainB);                                                    // class back-ref 0x7FFF
         ar.WriteObject(&plainA);                                                    // object back-ref 0x8000
         ar.WriteObject(objects[0x7FFC].get());                                      // object back-ref 0x7FFE
     });
-    std::string tail = Hex("FF 7F FF 7F 00 80 00 00 00 00 | FF 7F 00 80 00 00 | FE 7F");
+    std::string tail = HexBytes("FF 7F FF 7F 00 80 00 00 00 00 | FF 7F 00 80 00 00 | FE 7F");
     ASSERT_GT(bytes.size(), tail.size());
-    EXPECT_EQ(ToHex(bytes.substr(bytes.size() - tail.size())), ToHex(tail));
+    EXPECT_EQ(ToHexText(bytes.substr(bytes.size() - tail.size())), ToHexText(tail));
 
     CArchiveVersion in(bytes);
     std::vector<std::unique_ptr<CObject>> read;
@@ -367,7 +332,7 @@ TEST(CArchiveVersion, DamagedStreamsAreRefused) {
     } cases[] = {
         {"unknown class", NewClass("CUnknown"), {any}, CArchiveException::badClass},
         {"unregistered framework class", NewClass("CObject"), {any}, CArchiveException::badClass},
-        {"name of 64 characters", "FF FF 01 00 40 00 " + ToHex(std::string(64, 'A')), {any},
+        {"name of 64 characters", "FF FF 01 00 40 00 " + ToHexText(std::string(64, 'A')), {any},
          CArchiveException::badClass},
         {"other schema", NewClass("CObjet", 2), {any}, CArchiveException::badSchema},
         {"object index beyond", "05 00", {any}, CArchiveException::badIndex},
@@ -396,7 +361,7 @@ TEST(CArchiveVersion, DamagedStreamsAreRefused) {
         {"reference to an object whose load failed", box + " 00 00 00 00 01 00 " + NewClass("CUnknown") + " 02 00",
          {any, any}, CArchiveException::badIndex},
     };
-    for (const auto& c : cases) EXPECT_EQ(CauseOfLastRead(Hex(c.bytes), c.reads), c.cause) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(CauseOfLastRead(HexBytes(c.bytes), c.reads), c.cause) << c.what;
 }
 
 TEST(CArchiveVersion, CountsBeyondTheStreamRaiseEndOfFile) {
@@ -418,13 +383,13 @@ TEST(CArchiveVersion, CountsBeyondTheStreamRaiseEndOfFile) {
         {"int32", "01 02 03", [](CArchiveVersion& a) { int32_t v; a >> v; }},
     };
     for (const auto& c : cases) {
-        CArchiveVersion in(Hex(c.bytes));
+        CArchiveVersion in(HexBytes(c.bytes));
         EXPECT_EQ(CauseOf([&] { c.read(in); }), CArchiveException::endOfFile) << c.what;
     }
 }
 
 TEST(CArchiveVersion, WrongDirectionAndStoringRefusals) {
-    CArchiveVersion loading(Hex("00 00"));
+    CArchiveVersion loading(HexBytes("00 00"));
     CArchiveVersion storing;
     CObjet a;
     CObjet b;
@@ -521,15 +486,13 @@ std::unique_ptr<ArchTestBox> RichTree() {
 
 // Marker, the tree, the tree again (a back-reference) and a date.
 std::string StoredStream(ArchTestBox& tree, int32_t version) {
-    return Stored(
-        [&](CArchiveVersion& ar) {
-            ar.WriteVersionMarker();
-            ar << int32_t(11);
-            ar.WriteObject(&tree);
-            ar.WriteObject(&tree);
-            ar << COleDateTime(1.5);
-        },
-        version);
+    return StoredBytes(version, [&](CArchiveVersion& ar) {
+        ar.WriteVersionMarker();
+        ar << int32_t(11);
+        ar.WriteObject(&tree);
+        ar.WriteObject(&tree);
+        ar << COleDateTime(1.5);
+    });
 }
 
 // Reads what StoredStream wrote and writes it again.
@@ -552,7 +515,7 @@ TEST(CArchiveVersion, RoundTripsAtBothVersions) {
     for (int32_t version : {503, 402}) {
         std::string bytes = StoredStream(*tree, version);
         int32_t versionRead = 0;
-        EXPECT_EQ(ToHex(Reloaded(bytes, &versionRead)), ToHex(bytes)) << version;
+        EXPECT_EQ(ToHexText(Reloaded(bytes, &versionRead)), ToHexText(bytes)) << version;
         EXPECT_EQ(versionRead, version);
     }
 
@@ -581,12 +544,12 @@ TEST(CArchiveVersion, RoundTripsAtBothVersions) {
 TEST(CArchiveVersion, VersionGates) {
     ArchTestNode node;
     node.m_late = 5;
-    std::string at503 = Stored([&](CArchiveVersion& ar) { ar.WriteVersionMarker(); ar.WriteObject(&node); }, 503);
-    std::string at402 = Stored([&](CArchiveVersion& ar) { ar.WriteVersionMarker(); ar.WriteObject(&node); }, 402);
+    std::string at503 = StoredBytes(503, [&](CArchiveVersion& ar) { ar.WriteVersionMarker(); ar.WriteObject(&node); });
+    std::string at402 = StoredBytes(402, [&](CArchiveVersion& ar) { ar.WriteVersionMarker(); ar.WriteObject(&node); });
     // The marker and the field of 503 are what 402 leaves out.
-    EXPECT_EQ(ToHex(at503), "09 FE FF FF " + ToHex(at402) + " 05 00 00 00");
+    EXPECT_EQ(ToHexText(at503), "09 FE FF FF " + ToHexText(at402) + " 05 00 00 00");
 
-    CArchiveVersion in(at402 + Hex("00 00 00 00")); // an interview number after the object
+    CArchiveVersion in(at402 + HexBytes("00 00 00 00")); // an interview number after the object
     in.m_nVersion = 402; // as an unmarked stream sets it
     std::unique_ptr<CObject> back(in.ReadObject(nullptr));
     EXPECT_EQ(static_cast<ArchTestNode&>(*back).m_late, -1);
@@ -627,7 +590,7 @@ TEST(CArchiveVersion, FileStreamsCarryTheSameBytes) {
         out << COleDateTime(1.5);
         out.Close();
     }
-    EXPECT_EQ(ToHex(file.str()), ToHex(memory));
+    EXPECT_EQ(ToHexText(file.str()), ToHexText(memory));
 
     std::istringstream source(memory);
     CArchiveVersion in(source);
@@ -639,9 +602,9 @@ TEST(CArchiveVersion, FileStreamsCarryTheSameBytes) {
 TEST(CArchiveVersion, NestingIsBounded) {
     // Boxes inside boxes: one level within the bound, then one beyond it.
     for (int depth : {CArchive::kMaxNesting, CArchive::kMaxNesting + 1}) {
-        std::string bytes = Hex(NewClass("ArchTestBox") + " 00 00 00 00 01 00");
-        for (int i = 1; i < depth; ++i) bytes += Hex("01 80 00 00 00 00 01 00");
-        bytes += Hex("00 00");
+        std::string bytes = HexBytes(NewClass("ArchTestBox") + " 00 00 00 00 01 00");
+        for (int i = 1; i < depth; ++i) bytes += HexBytes("01 80 00 00 00 00 01 00");
+        bytes += HexBytes("00 00");
         CArchiveVersion in(bytes);
         std::unique_ptr<CObject> back;
         int cause = CauseOf([&] { back.reset(in.ReadObject(nullptr)); });
@@ -650,19 +613,19 @@ TEST(CArchiveVersion, NestingIsBounded) {
             << depth;
 
         if (back) {
-            std::string again = Stored([&](CArchiveVersion& ar) { ar.WriteObject(back.get()); });
-            EXPECT_EQ(ToHex(again), ToHex(bytes));
+            std::string again = StoredBytes(503, [&](CArchiveVersion& ar) { ar.WriteObject(back.get()); });
+            EXPECT_EQ(ToHexText(again), ToHexText(bytes));
             // One more level is refused when written too.
             auto outer = std::make_unique<ArchTestBox>();
             outer->m_items.Add(back.release());
-            EXPECT_EQ(CauseOf([&] { Stored([&](CArchiveVersion& ar) { ar.WriteObject(outer.get()); }); }),
+            EXPECT_EQ(CauseOf([&] { StoredBytes(503, [&](CArchiveVersion& ar) { ar.WriteObject(outer.get()); }); }),
                       CArchiveException::genericException);
         }
     }
 }
 
 TEST(CArchiveVersion, SchemaOfTheObjectBeingLoaded) {
-    CArchiveVersion in(Hex(NewClass("CObjet")));
+    CArchiveVersion in(HexBytes(NewClass("CObjet")));
     std::unique_ptr<CObject> back(in.ReadObject(nullptr));
     EXPECT_EQ(in.GetObjectSchema(), 0xFFFFFFFFu); // restored once the load ended
 }
@@ -684,13 +647,10 @@ TEST(ModelClasses, EveryRecordIsStorableAndRegistered) {
 TEST(CArchiveVersion, FuzzCorpusReplays) {
     // The fuzz target's seeds load whole; inputs it found may be refused but
     // must never store differently once loaded.
-    const std::filesystem::path dir = std::filesystem::path(KET_TEST_DATA).parent_path() / "fuzz" / "corpus" / "archive";
     int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        ArchiveReplay result = ReplayArchive(bytes);
-        const std::string name = entry.path().filename().string();
+    for (const FuzzInput& input : ReadFuzzCorpus("archive")) {
+        ArchiveReplay result = ReplayArchive(input.bytes);
+        const std::string& name = input.name;
         if (name.starts_with("crash-") || name.starts_with("leak-") || name.starts_with("found-")) {
             EXPECT_NE(result, ArchiveReplay::differs) << name;
         } else {

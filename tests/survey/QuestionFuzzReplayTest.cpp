@@ -7,24 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "tests/support/FuzzCorpus.h"
 
 namespace {
 
 TEST(QuestionFuzzReplayTest, EveryCorpusInputPassesTheChecks) {
-    const std::filesystem::path dir =
-        std::filesystem::path(KET_TEST_DATA).parent_path() / "fuzz" / "corpus" / "questions";
-    int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SCOPED_TRACE(entry.path().filename().string());
-        FuzzQuestionsOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        ++inputs;
-    }
-    EXPECT_GE(inputs, 4);
+    EXPECT_GE(ReplayFuzzTarget("questions", FuzzQuestionsOneInput), 4);
 }
 
 } // namespace
