@@ -2,6 +2,7 @@
 #include "kel/TextFile.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/CFile.h"
@@ -50,6 +51,9 @@ CString DecodeArchiveDescriptor(std::string_view bytes) {
 }
 
 bool ReadTextFile(const CString& path, CString& text) {
+    // A fifo or a device would block the open or never end: a text is a regular file.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path.ToUtf8()), error)) return false;
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
     try {

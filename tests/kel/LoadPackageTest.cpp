@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -318,6 +319,12 @@ TEST(LoadPackageTest, FolderPackages) {
          kelResourceUnreadable},
         {"a read text cut short by a zero byte", "<content fileName=\"t.txt\" type=\"text\"/>",
          [](const TempFolder& f) { f.Write("p/Resources/Dynamic/t.txt", "ab" + std::string(1, '\0') + std::string(100, 'c')); },
+         kelResourceUnreadable},
+        {"a read text that is a fifo, which would block the open", "<content fileName=\"t.txt\" type=\"text\"/>",
+         [](const TempFolder& f) {
+             std::filesystem::create_directories(f / "p/Resources/Dynamic");
+             ASSERT_EQ(mkfifo((f / "p/Resources/Dynamic/t.txt").c_str(), 0600), 0);
+         },
          kelResourceUnreadable},
     };
     for (const FolderCase& c : cases) {
