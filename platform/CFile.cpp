@@ -28,12 +28,15 @@ bool CFile::Open(const CString& fileName, UINT openFlags, CFileException* error)
     }
     if (openFlags & modeCreate) flags |= O_CREAT | ((openFlags & modeNoTruncate) ? 0 : O_TRUNC);
     const std::string path = fileName.ToUtf8();
-    const int fd = ::open(path.c_str(), flags, 0666);
+    // Without O_NONBLOCK a fifo with no other end would hold the open forever;
+    // reads and writes block again once it is open.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
     if (fd < 0) {
         const int e = errno;
         if (error) *error = CFileException(CFileException::CauseFromErrno(e), e, fileName);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // A folder opens under POSIX; the framework refuses it as a file.
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -244,9 +244,10 @@ TEST(LoadPackageTest, ZipResourceFiles) {
 TEST(LoadPackageTest, ZipThatCannotBeOpened) {
     TempFolder temp;
     temp.Write("text.zip", "this is no archive at all");
+    ASSERT_EQ(mkfifo((temp / "fifo.zip").c_str(), 0600), 0); // no writer: the open must not wait for one
     CKelControl package;
     CString message;
-    for (const std::string& path : {temp / "text.zip", temp / "none.zip", temp.Path()})
+    for (const std::string& path : {temp / "text.zip", temp / "none.zip", temp.Path(), temp / "fifo.zip"})
         EXPECT_EQ(package.LoadFromZip(U(path), message), kelArchiveNotOpened) << path;
     EXPECT_EQ(package.m_kind, 0);
 }
