@@ -7,23 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "tests/support/FuzzCorpus.h"
 
 namespace {
 
 TEST(SurveyFuzzReplayTest, EveryCorpusInputPassesTheChecks) {
-    const std::filesystem::path dir = std::filesystem::path(KET_TEST_DATA).parent_path() / "fuzz" / "corpus" / "survey";
-    int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SCOPED_TRACE(entry.path().filename().string());
-        FuzzSurveyOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        ++inputs;
-    }
-    EXPECT_GE(inputs, 2);
+    EXPECT_GE(ReplayFuzzTarget("survey", FuzzSurveyOneInput), 2);
 }
 
 } // namespace
