@@ -14,17 +14,9 @@ namespace {
 // The text of a script's value, or "refused"/"failed".
 std::string Run(const char16_t* script) {
     CCoreLanguage language;
-    CodeVector code;
-    int error = 0, start = 0, length = 0;
-    if (!language.CompileScript(CString(script), &code, &error, &start, &length))
-        return "refused " + std::to_string(error);
-    CToken* result = nullptr;
-    int runError = 0;
-    std::string text = language.Execute(&code, &result, &runError, nullptr)
-                           ? language.ValueToString(result).ToUtf8()
-                           : "failed";
-    DeleteTokens(&code);
-    return text;
+    const Outcome out = CompileAndRun(language, script);
+    if (!out.compiled) return "refused " + std::to_string(out.code);
+    return out.ran ? out.text : "failed";
 }
 
 struct ScriptCase {

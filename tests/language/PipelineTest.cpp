@@ -101,30 +101,10 @@ TEST(Pipeline, ExecuteOnEmptyCodeFails) {
     EXPECT_EQ(result, &marker);
 }
 
-struct Outcome {
-    bool compiled = false;
-    int code = 0, start = 0, length = 0;
-    bool ran = false;
-    std::string text;
-};
-
-Outcome RunScript(const char16_t* script, LCID lcid = 0) {
+// On a fresh core language, with refusals and failed runs left to the test.
+Outcome RunFresh(const char16_t* script) {
     CCoreLanguage language;
-    language.SetLocaleId(lcid);
-    Outcome out;
-    CodeVector code;
-    out.compiled = language.CompileScript(CString(script), &code, &out.code, &out.start, &out.length);
-    if (!out.compiled) {
-        EXPECT_TRUE(code.empty());
-        EXPECT_NE(out.code, 0);
-        return out;
-    }
-    CToken* result = nullptr;
-    int runError = 0;
-    out.ran = language.Execute(&code, &result, &runError, nullptr);
-    if (out.ran) out.text = language.ValueToString(result).ToUtf8();
-    DeleteTokens(&code);
-    return out;
+    return CompileAndRun(language, script);
 }
 
 TEST(Pipeline, ScriptsGiveTheirValue) {
@@ -153,7 +133,7 @@ TEST(Pipeline, ScriptsGiveTheirValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CString(c.script).ToUtf8());
-        const Outcome out = RunScript(c.script);
+        const Outcome out = RunFresh(c.script);
         ASSERT_TRUE(out.compiled) << out.code << " " << out.start << " " << out.length;
         ASSERT_TRUE(out.ran);
         EXPECT_EQ(out.text, c.expected);
@@ -180,7 +160,7 @@ TEST(Pipeline, RefusedScriptsReportTheirFaultAndFreeEveryToken) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CString(c.script).ToUtf8());
-        const Outcome out = RunScript(c.script);
+        const Outcome out = RunFresh(c.script);
         EXPECT_FALSE(out.compiled);
         EXPECT_EQ(out.code, c.code);
         EXPECT_EQ(out.start, c.start);

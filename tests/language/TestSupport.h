@@ -7,15 +7,8 @@
 #include <vector>
 
 #include "language/LanguageTypes.h"
-
-// Fixes the clock for one test and lets it run again afterwards.
-class FixedClock {
-public:
-    explicit FixedClock(int64_t seconds);
-    FixedClock(const FixedClock&) = delete;
-    FixedClock& operator=(const FixedClock&) = delete;
-    ~FixedClock();
-};
+#include "platform/CString.h"
+#include "tests/support/FixedClock.h"
 
 // The legacy runtime generator, written out so the tests do not lean on CrtRand.
 struct Lcg {
@@ -23,8 +16,11 @@ struct Lcg {
     int Next();
 };
 
-// What a script gave; a refused script or a failed run is a test failure.
+// What a script gave.
 struct Outcome {
+    bool compiled = false;
+    int code = 0, start = 0, length = 0; // the fault of a refused script
+    bool ran = false;
     std::string text; // through slot 28
     int type = VT_Unknown;
     int depth = -1;
@@ -34,5 +30,9 @@ struct Outcome {
     std::vector<double> numbers; // GetNumberVector of an array
 };
 
-// Compiles and runs a script on a fresh core language object built under the clock.
+// Compiles and runs a script once on the language object, then frees its code.
+// A refused script must name its fault and leave no code behind.
+Outcome CompileAndRun(CTazmoLanguage& language, const CString& script);
+// The same on a fresh core language built under the clock; a refused script or a
+// failed run is a test failure.
 Outcome RunScript(const char16_t* script, int64_t clock = 1000);

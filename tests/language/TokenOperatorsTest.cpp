@@ -9,6 +9,7 @@
 #include "language/CCoreLanguage.h"
 #include "language/CToken.h"
 #include "language/TextUtils.h"
+#include "tests/language/TestSupport.h"
 
 namespace {
 
@@ -398,16 +399,9 @@ TEST(TokenOperatorsTest, ShuffleOfManyIsAPermutation) {
 std::string RunScript(const char* script, LCID lcid) {
     CCoreLanguage language;
     language.SetLocaleId(lcid);
-    CodeVector code;
-    int errorCode = 0, start = 0, length = 0;
-    if (!language.CompileScript(CString::FromUtf8(script), &code, &errorCode, &start, &length))
-        return "error " + std::to_string(errorCode);
-    CToken* result = nullptr;
-    int runError = 0;
-    std::string out =
-        language.Execute(&code, &result, &runError, nullptr) ? language.ValueToString(result).ToUtf8() : "run error";
-    DeleteTokens(&code);
-    return out;
+    const Outcome out = CompileAndRun(language, CString::FromUtf8(script));
+    if (!out.compiled) return "error " + std::to_string(out.code);
+    return out.ran ? out.text : "run error";
 }
 
 TEST(TokenOperatorsTest, ThroughThePipeline) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "tests/support/FixedClock.h"
 
 namespace {
 
@@ -75,9 +76,11 @@ TEST(COleDateTime, TextBothWays) {
 
 TEST(COleDateTime, CurrentTimeComesFromTheClock) {
     const int64_t t = 1781524800; // 2026-06-15 12:00:00 UTC
-    SetFixedClock(t);
-    COleDateTime now = COleDateTime::GetCurrentTime();
-    SetFixedClock(std::nullopt);
+    COleDateTime now;
+    {
+        FixedClock fixed(t);
+        now = COleDateTime::GetCurrentTime();
+    }
     LocalTimeFields lt;
     ASSERT_TRUE(LocalTime64(t, &lt));
     ASSERT_EQ(now.GetStatus(), COleDateTime::valid);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/Clock.h"
+#include "tests/support/FixedClock.h"
 
 namespace {
 
@@ -264,8 +265,7 @@ TEST(OleDate, TextDateTextRoundTrip) {
 class OleDateParse : public ::testing::Test {
 protected:
     // Mid-June 2026 at noon UTC: 2026 in every time zone.
-    void SetUp() override { SetFixedClock(1781524800); }
-    void TearDown() override { SetFixedClock(std::nullopt); }
+    FixedClock m_clock{1781524800};
 };
 
 struct ParseCase {
