@@ -1,5 +1,6 @@
 // Benchmark of package loading from a zip archive: the example package, and a package of
-// 200 resource texts of 50 KB each beside the same archive read by zlib directly.
+// 200 resource texts of 50 KB each beside the same archive read by zlib directly, bare and
+// keeping every entry widened to UTF-16 as the loader keeps its texts.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -67,19 +68,20 @@ const std::string& LargeArchive() {
     return path;
 }
 
-void LoadZip(benchmark::State& state, const std::string& path) {
+void LoadZip(benchmark::State& state, const std::string& path, size_t texts) {
     const CString archive = CString::FromUtf8(path);
     for (auto _ : state) {
         CKelControl package;
         CString message;
-        if (package.LoadFromZip(archive, message) != kelLoaded) state.SkipWithError("load failed");
+        if (package.LoadFromZip(archive, message) != kelLoaded || package.m_dynamicTexts.size() < texts)
+            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(package.m_dynamicTexts.size());
     }
 }
 
-void BM_LoadExampleZip(benchmark::State& state) { LoadZip(state, ExampleArchive()); }
+void BM_LoadExampleZip(benchmark::State& state) { LoadZip(state, ExampleArchive(), 1); }
 void BM_LoadLargeZip(benchmark::State& state) {
-    LoadZip(state, LargeArchive());
+    LoadZip(state, LargeArchive(), kFiles);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * static_cast<int64_t>(kFileBytes));
 }
 
@@ -87,8 +89,10 @@ uint32_t Get32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | 
 uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // The floor: the central directory walked as a minizip-style reader walks it, every
-// entry's local header read, its data read in 16 KB pieces and inflated, CRC-32 checked.
-size_t ReadWithZlib(const std::string& path) {
+// entry's local header read, its data read in 16 KB pieces and inflated into one buffer,
+// CRC-32 checked; the bytes of entries matching it are counted. With `kept`, each entry's
+// bytes are also widened into a text of their own, kept until the end (no decoding rules).
+size_t ReadWithZlib(const std::string& path, std::vector<std::u16string>* kept = nullptr) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return 0;
     std::fseek(f, 0, SEEK_END);
@@ -132,6 +136,7 @@ size_t ReadWithZlib(const std::string& path) {
             }
             inflateEnd(&z);
             if (crc32(0, out.data(), size) == crc) total += size;
+            if (kept) kept->emplace_back(out.data(), out.data() + size);
             h += 46 + Get16(h + 28) + Get16(h + 30) + Get16(h + 32);
         }
     }
@@ -139,14 +144,25 @@ size_t ReadWithZlib(const std::string& path) {
     return total;
 }
 
-void BM_LargeZipByZlib(benchmark::State& state) {
+// Both floors must produce every byte of every entry, else they time nothing.
+void ZlibFloor(benchmark::State& state, bool keep) {
     const std::string& path = LargeArchive();
-    for (auto _ : state) benchmark::DoNotOptimize(ReadWithZlib(path));
+    const size_t expected = ReadWithZlib(path);
+    if (expected < kFiles * kFileBytes) state.SkipWithError("zlib floor read short");
+    for (auto _ : state) {
+        std::vector<std::u16string> kept;
+        if (ReadWithZlib(path, keep ? &kept : nullptr) != expected) state.SkipWithError("zlib floor read short");
+        benchmark::DoNotOptimize(kept.data());
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * static_cast<int64_t>(kFileBytes));
 }
+
+void BM_LargeZipByZlib(benchmark::State& state) { ZlibFloor(state, false); }
+void BM_LargeZipByZlibKeepingUtf16(benchmark::State& state) { ZlibFloor(state, true); }
 
 BENCHMARK(BM_LoadExampleZip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadLargeZip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeZipByZlib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeZipByZlibKeepingUtf16)->Unit(benchmark::kMillisecond);
 
 } // namespace

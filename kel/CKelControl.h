@@ -128,7 +128,8 @@ private:
     void ReadLegacyInfo(CMarkup& xml);
     void ReadVariables(CMarkup& xml);
     // Reads the texts generation inserts: css, javascript and text of mode
-    // dynamic, html of any mode; `read` fetches one (mode, file name) into a text.
+    // dynamic, html of any mode; `read` fills the list of them (content order) and
+    // may stop at the first it cannot read. Kept up to the first not read.
     template <class Reader>
     bool ReadInsertedTexts(Reader read);
 };

@@ -1,5 +1,8 @@
 // CKelControl: loading a package from a zip archive or a folder.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kel/CKelControl.h"
 #include "kel/TextFile.h"
@@ -30,18 +33,28 @@ bool ReadFolderText(const CString& folderPath, int mode, const CString& fileName
     return PathResolveInRoot(folderPath, relative, path) == PathResolve::found && ReadTextFile(path, text);
 }
 
+// One text generation inserts: the map it goes to (null for a mode without one)
+// and, once read, its text.
+struct InsertedText {
+    const CKelControlContent* content;
+    CKelControl::TextMap* texts;
+    CString text;
+    bool read = false;
+};
+
 } // namespace
 
 template <class Reader>
 bool CKelControl::ReadInsertedTexts(Reader read) {
-    for (const CKelControlOutput* output : m_outputs) {
-        for (const CKelControlContent* content : output->m_contents) {
-            if (!IsInsertedText(*content)) continue;
-            TextMap* texts = TextsOfMode(content->m_mode);
-            CString text;
-            if (!texts || !read(content->m_mode, content->m_fileName, text)) return false;
-            (*texts)[content->m_fileName] = std::move(text);
-        }
+    std::vector<InsertedText> list;
+    for (const CKelControlOutput* output : m_outputs)
+        for (const CKelControlContent* content : output->m_contents)
+            if (IsInsertedText(*content)) list.push_back({content, TextsOfMode(content->m_mode), CString()});
+    read(list);
+    // Kept in content order up to the first that could not be read.
+    for (InsertedText& item : list) {
+        if (!item.read) return false;
+        (*item.texts)[item.content->m_fileName] = std::move(item.text);
     }
     return true;
 }
@@ -64,7 +77,7 @@ KelLoadResult CKelControl::LoadFromZip(const CString& archivePath, CString& mess
         } else if (extension.CompareNoCase(u".swf") == 0) {
             movie = i;
         }
-        entries[entry.m_name] = i;
+        entries.insert_or_assign(std::move(entry.m_name), i); // the last of a name wins
     }
     if (descriptor < 0) return kelNoDescriptor;
 
@@ -94,10 +107,25 @@ KelLoadResult CKelControl::LoadFromZip(const CString& archivePath, CString& mess
             }
         }
     }
-    // The texts a folder package reads, read the same way here.
-    const bool read = ReadInsertedTexts([&](int mode, const CString& fileName, CString& resourceText) {
-        const int index = entries.find(entryName(mode, fileName))->second;
-        return zip.ExtractWhole(index, bytes, kMaxResourceTextBytes) == ZR_Ok && DecodeTextFile(bytes, resourceText);
+    // The texts a folder package reads, read the same way here, in archive order so
+    // that the directory walk only goes forward, and each entry once.
+    const bool read = ReadInsertedTexts([&](std::vector<InsertedText>& list) {
+        std::vector<std::pair<int, size_t>> order; // entry index, place in the list
+        for (size_t k = 0; k < list.size(); ++k)
+            if (list[k].texts)
+                order.emplace_back(entries.find(entryName(list[k].content->m_mode, list[k].content->m_fileName))->second, k);
+        std::sort(order.begin(), order.end());
+        for (size_t k = 0; k < order.size(); ++k) {
+            InsertedText& item = list[order[k].second];
+            if (k > 0 && order[k].first == order[k - 1].first) {
+                const InsertedText& same = list[order[k - 1].second];
+                item.read = same.read;
+                if (item.read) item.text = same.text;
+                continue;
+            }
+            item.read = zip.ExtractWhole(order[k].first, bytes, kMaxResourceTextBytes) == ZR_Ok &&
+                        DecodeTextFile(bytes, item.text);
+        }
     });
     return read ? kelLoaded : kelResourceUnreadable;
 }
@@ -112,8 +140,11 @@ KelLoadResult CKelControl::LoadFromFolder(const CString& folderPath) {
 }
 
 bool CKelControl::LoadResourceTexts(const CString& folderPath) {
-    return ReadInsertedTexts([&](int mode, const CString& fileName, CString& text) {
-        return ReadFolderText(folderPath, mode, fileName, text);
+    return ReadInsertedTexts([&](std::vector<InsertedText>& list) {
+        for (InsertedText& item : list) {
+            item.read = item.texts && ReadFolderText(folderPath, item.content->m_mode, item.content->m_fileName, item.text);
+            if (!item.read) return; // nothing after it is kept
+        }
     });
 }
 

@@ -182,15 +182,18 @@ int ZipArchive::ExtractToFile(CFile& out, ZipExtractInfo* info) {
 }
 
 int ZipArchive::ExtractWhole(int index, std::string& bytes, uint32_t maxSize) {
-    bytes.clear();
-    if (index < 0) return ZR_Args;
     ZipEntry entry;
-    if (const int r = GetEntry(index, entry)) return r;
-    if (entry.m_uncompressedSize > maxSize) return ZR_Args;
+    int r = index < 0 ? ZR_Args : GetEntry(index, entry);
+    if (r == ZR_Ok && entry.m_uncompressedSize > maxSize) r = ZR_Args;
+    if (r != ZR_Ok) {
+        bytes.clear();
+        return r;
+    }
+    // A buffer used again is not cleared first: only bytes beyond its old size are zeroed.
     bytes.reserve(size_t(entry.m_uncompressedSize) + 2);
     bytes.resize(entry.m_uncompressedSize);
     ZipExtractInfo info;
-    const int r = Extract(index, bytes.data(), entry.m_uncompressedSize, ZM_Memory, &info);
+    r = Extract(index, bytes.data(), entry.m_uncompressedSize, ZM_Memory, &info);
     CloseOpenEntry();
     if (r != ZR_More && r != ZR_Ok) {
         bytes.clear();

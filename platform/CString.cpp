@@ -18,6 +18,14 @@ const char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Length of the leading run of ASCII bytes, eight at a time.
+size_t AsciiPrefix(const unsigned char* p, size_t n) {
+    size_t i = 0;
+    for (uint64_t eight; i + 8 <= n && (std::memcpy(&eight, p + i, 8), (eight & 0x8080808080808080ull) == 0);) i += 8;
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
 } // namespace
 
 CString::CString(const char16_t* text) : m_s(text ? text : u"") {}
@@ -242,11 +250,15 @@ CString& CString::TrimRight(char16_t ch) {
 }
 
 CString CString::FromUtf8(std::string_view bytes) {
-    // Never more units than bytes: filled through an index, cut to size at the end.
-    std::u16string out(bytes.size(), u'\0');
-    size_t w = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t n = bytes.size(), i = 0;
+    const size_t n = bytes.size();
+    const size_t ascii = AsciiPrefix(p, n);
+    // The common all-ASCII text is widened at once into storage of its final size.
+    if (ascii == n) return CString(std::u16string(p, p + n));
+    // Never more units than bytes: filled through an index, cut to size at the end.
+    std::u16string out(n, u'\0');
+    std::copy(p, p + ascii, out.begin());
+    size_t w = ascii, i = ascii;
     while (i < n) {
         unsigned c = p[i];
         if (c < 0x80) {
@@ -349,29 +361,24 @@ std::string CString::ToUtf8() const {
 }
 
 CString CString::FromAnsi(std::string_view bytes) {
-    std::u16string out;
-    out.resize(bytes.size());
     const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    char16_t* to = out.data();
-    const auto convert = [&](size_t from, size_t end) {
-        for (size_t i = from; i < end; ++i) {
-            const unsigned char c = in[i];
-            to[i] = (c >= 0x80 && c <= 0x9F) ? kCp1252High[c - 0x80] : char16_t(c);
-        }
+    const size_t n = bytes.size();
+    // Widened straight into storage of its final size (no zero fill first), which
+    // vectorises; bytes of the 0x80-0x9F row are mended after, by blocks holding one.
+    std::u16string out(in, in + n);
+    const auto inRow = [](unsigned char c) { return static_cast<unsigned char>(c + 0x80) < 0x20; };
+    const auto mend = [&](size_t from, size_t end) {
+        for (size_t k = from; k < end; ++k)
+            if (inRow(in[k])) out[k] = kCp1252High[in[k] - 0x80];
     };
-    // Blocks without a byte of the 0x80-0x9F row are widened as they are, which vectorises.
-    constexpr size_t kBlock = 32;
+    constexpr size_t kBlock = 64;
     size_t i = 0;
-    for (; i + kBlock <= bytes.size(); i += kBlock) {
-        unsigned special = 0;
-        for (size_t k = 0; k < kBlock; ++k) special |= (in[i + k] & 0xE0u) == 0x80u;
-        if (special) {
-            convert(i, i + kBlock);
-            continue;
-        }
-        for (size_t k = 0; k < kBlock; ++k) to[i + k] = in[i + k];
+    for (; i + kBlock <= n; i += kBlock) {
+        unsigned char found = 0; // a byte, so the test vectorises sixteen bytes or more at a time
+        for (size_t k = i; k < i + kBlock; ++k) found |= static_cast<unsigned char>(inRow(in[k]));
+        if (found) mend(i, i + kBlock);
     }
-    convert(i, bytes.size());
+    mend(i, n);
     return CString(std::move(out));
 }
 
