@@ -59,8 +59,34 @@ void RunCompiled(benchmark::State& state, const char16_t* script) {
     }
 }
 
-void BM_CompileScript200Lines(benchmark::State& state) {
-    const CString text = TwoHundredLines();
+// A long flat script: n declarations, then n statements each reading one of them in parentheses.
+CString ManyDeclarations(int n) {
+    CString text;
+    for (int k = 0; k < n; ++k) {
+        CString name;
+        name.Format(u"x%d", k);
+        text += u"DIM " + name + u" = 1\n";
+    }
+    for (int k = 0; k < n; ++k) {
+        CString name;
+        name.Format(u"x%d", k);
+        text += name + u" = (" + name + u")\n";
+    }
+    return text + u"1";
+}
+
+// n aggregates added up on one line, each declaring its own counter.
+CString ChainedAggregates(int n) {
+    CString text;
+    for (int k = 0; k < n; ++k) {
+        CString term;
+        term.Format(u"ForSum(\"i%d\", 1, i%d)", k, k);
+        text += (k ? u" + " : u"") + term;
+    }
+    return text;
+}
+
+void CompileText(benchmark::State& state, const CString& text) {
     CCoreLanguage language;
     for (auto _ : state) {
         CodeVector code;
@@ -73,8 +99,22 @@ void BM_CompileScript200Lines(benchmark::State& state) {
         benchmark::DoNotOptimize(code.data());
         DeleteTokens(&code);
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.GetLength() * 2);
 }
+
+void BM_CompileScript200Lines(benchmark::State& state) { CompileText(state, TwoHundredLines()); }
 BENCHMARK(BM_CompileScript200Lines);
+
+// Compile time must grow with the script, not with its square: a host compiles every page.
+void BM_CompileManyDeclarations(benchmark::State& state) {
+    CompileText(state, ManyDeclarations(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CompileManyDeclarations)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_CompileChainedAggregates(benchmark::State& state) {
+    CompileText(state, ChainedAggregates(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CompileChainedAggregates)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_RunForLoopSum(benchmark::State& state) {
     RunCompiled(state, u"DIM s = 0\nDIM i\nFOR i = 1 To 100000\n  s = s + i\nNEXT\ns");

@@ -172,9 +172,29 @@ protected:
     int m_nesting = 0; // depth of recursive compiles, bounded by kMaxNesting
 
 private:
+    // Nested compiles share the caller's variables map instead of copying it: a scope
+    // takes the names declared within it out again when it ends, whatever the outcome.
+    class VariableScope {
+    public:
+        VariableScope(CTazmoLanguage& language, VariableMap& variables);
+        ~VariableScope();
+        VariableScope(const VariableScope&) = delete;
+        VariableScope& operator=(const VariableScope&) = delete;
+
+    private:
+        CTazmoLanguage& m_language;
+        VariableMap& m_variables;
+        size_t m_mark;
+    };
+    // Adds a new name, noted for removal when an open scope ends.
+    void DeclareVariable(VariableMap& variables, const CString& name, int index);
+    std::vector<CString> m_scopedNames; // declared inside open scopes, innermost last
+    int m_openScopes = 0;
+    int m_valueNesting = 0; // open right-hand sides, conditions and RETURN values
+
     // Compiler internals shared by Compiler.cpp and CompilerStatements.cpp.
     static bool CompileError(int code, const CToken* at, int* errorCode, int* errorStart, int* errorLength);
-    bool CompileOneValue(TokenVector& part, CodeVector& code, const VariableMap& variables, BYTE coerceResult,
+    bool CompileOneValue(TokenVector& part, CodeVector& code, VariableMap& variables, BYTE coerceResult,
                          const CToken* at, int notOneCode, CToken** value, int* errorCode, int* errorStart,
                          int* errorLength);
     bool ReduceCall(CToken*& pendingCall, OperandStack& operands, CodeVector& code, VariableMap& variables,

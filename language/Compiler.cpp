@@ -150,12 +150,35 @@ bool CTazmoLanguage::IsAssignOperator(const CToken* token) {
     return (token->m_kind == TK_Comparison && token->m_value == 0) || token->m_kind == TK_Assign;
 }
 
-bool CTazmoLanguage::CompileOneValue(TokenVector& part, CodeVector& code, const VariableMap& variables,
+CTazmoLanguage::VariableScope::VariableScope(CTazmoLanguage& language, VariableMap& variables)
+    : m_language(language), m_variables(variables), m_mark(language.m_scopedNames.size()) {
+    ++m_language.m_openScopes;
+}
+
+CTazmoLanguage::VariableScope::~VariableScope() {
+    std::vector<CString>& names = m_language.m_scopedNames;
+    for (size_t k = m_mark; k < names.size(); ++k) m_variables.erase(names[k]);
+    names.erase(names.begin() + static_cast<long>(m_mark), names.end());
+    --m_language.m_openScopes;
+}
+
+void CTazmoLanguage::DeclareVariable(VariableMap& variables, const CString& name, int index) {
+    // Callers refuse a name already declared, so nothing is overwritten.
+    if (variables.emplace(name, index).second && m_openScopes > 0) m_scopedNames.push_back(name);
+}
+
+bool CTazmoLanguage::CompileOneValue(TokenVector& part, CodeVector& code, VariableMap& variables,
                                      BYTE coerceResult, const CToken* at, int notOneCode, CToken** value,
                                      int* errorCode, int* errorStart, int* errorLength) {
+    // A value part that starts another one (DIM a = DIM b = ..., RETURN RETURN ...) takes
+    // the rest of it and leaves no value, so a chain deeper than the block nesting allows
+    // can only fail: refuse it before it exhausts the stack.
+    if (m_valueNesting > kMaxNesting) return CompileError(notOneCode, at, errorCode, errorStart, errorLength);
+    NestingLevel depth(m_valueNesting);
     OperandStack inner;
-    VariableMap scope(variables);
-    if (!Compile(part, code, inner, scope, coerceResult, 1, errorCode, errorStart, errorLength, nullptr, nullptr))
+    VariableScope scope(*this, variables);
+    if (!Compile(part, code, inner, variables, coerceResult, 1, errorCode, errorStart, errorLength, nullptr,
+                 nullptr))
         return false;
     if (inner.size() != 1 || IsMarker(inner.back())) return CompileError(notOneCode, at, errorCode, errorStart, errorLength);
     *value = inner.back();
@@ -225,9 +248,9 @@ bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack
                         return CompileError(SE_UnclosedParen, t, e, s, l);
                     OperandStack inner;
                     {
-                        VariableMap scope(variables);
+                        VariableScope scope(*this, variables);
                         NestingLevel level(m_nesting);
-                        if (!Compile(part, code, inner, scope, 0, 1, e, s, l, nullptr, nullptr)) return false;
+                        if (!Compile(part, code, inner, variables, 0, 1, e, s, l, nullptr, nullptr)) return false;
                     }
                     expectOperand = false;
                     if (!ReduceCall(pendingCall, inner, code, variables, e, s, l)) return false;

@@ -142,7 +142,7 @@ bool CTazmoLanguage::CompileDim(TokenVector& tokens, int& i, CodeVector& code, O
     dim->m_staticType = VT_Unknown;
     dim->m_staticDepth = 0;
     AppendToCode(code, dim);
-    variables[dim->m_sourceText] = dim->m_index;
+    DeclareVariable(variables, dim->m_sourceText, dim->m_index);
     name->m_enabled = 0;
     if (i + 2 < count && IsAssignOperator(tokens[i + 2])) {
         CToken* equals = tokens[i + 2];
@@ -251,9 +251,11 @@ bool CTazmoLanguage::CompileIf(CodeVector& code, int& i, TokenVector& tokens, Va
     if (!CollectBracketed(part, TK_IfWord, tokens, thenIndex, 0, 1))
         return CompileError(SE_UnclosedIf, ifToken, errorCode, errorStart, errorLength);
     OperandStack inner;
-    VariableMap scope(variables);
-    if (!Compile(part, code, inner, scope, 0, 0, errorCode, errorStart, errorLength, ifToken, breakJumps))
-        return false;
+    {
+        VariableScope scope(*this, variables);
+        if (!Compile(part, code, inner, variables, 0, 0, errorCode, errorStart, errorLength, ifToken, breakJumps))
+            return false;
+    }
     if (!inner.empty()) return CompileError(SE_OperatorExpected, inner.back(), errorCode, errorStart, errorLength);
     i = thenIndex + 1 + static_cast<int>(part.size());
     return true;
@@ -327,8 +329,11 @@ bool CTazmoLanguage::CompileFor(CodeVector& code, int& i, TokenVector& tokens, V
 
     std::vector<CToken*> breaks;
     OperandStack inner;
-    VariableMap scope(variables);
-    if (!Compile(part, code, inner, scope, 0, 0, errorCode, errorStart, errorLength, nullptr, &breaks)) return false;
+    {
+        VariableScope scope(*this, variables);
+        if (!Compile(part, code, inner, variables, 0, 0, errorCode, errorStart, errorLength, nullptr, &breaks))
+            return false;
+    }
 
     MakeControl(next, 2);
     AddOperand(next, index);
@@ -370,7 +375,7 @@ bool CTazmoLanguage::CompileAggregateDeclaration(int& i, TokenVector& tokens, in
     tokens[k]->m_enabled = 0;
     aggregate->m_sourceText = name;
     // The Dim takes this index: it is the first token of the parenthesised part.
-    variables[name] = codeSize;
+    DeclareVariable(variables, name, codeSize);
     return true;
 }
 

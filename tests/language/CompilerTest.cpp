@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <set>
 #include <string>
 
 namespace {
@@ -657,6 +660,134 @@ TEST(CompilerTest, ScriptsRunAsCompiled) {
         {"ForSum(\"i\", 3, i) + ForSum(\"i\", 3, i)", "error 128 28 3"},
     };
     for (const ShapeCase& c : cases) EXPECT_EQ(RunScript(c.script), c.shape) << c.script;
+}
+
+TEST(CompilerTest, DeclarationsLiveInTheirScope) {
+    const ShapeCase cases[] = {
+        // A name declared in a block, a parenthesised part, an index, a right-hand side,
+        // a condition or a RETURN value is gone after it.
+        {"IF 1 THEN\nDIM y = 1\nENDIF\ny", "error 129 27 1"},
+        {"DIM i\nFOR i = 1 To 2\nDIM y = i\nNEXT\ny", "error 129 37 1"},
+        {"(DIM y = 2\ny) + y", "error 129 17 1"},
+        {"{1;2}[DIM k = 1\nk] + k", "error 129 22 1"},
+        {"DIM v = DIM b 1\nb", "error 129 17 1"},
+        {"IF DIM c 1 THEN\nENDIF\nc", "error 129 23 1"},
+        {"IF 0 THEN\nELSEIF DIM q 1 THEN\nq\nENDIF\n1", "error 129 31 1"},
+        {"RETURN DIM r 1\nr", "error 129 16 1"},
+        // ... so the name is free again, and sibling blocks each have their own.
+        {"IF 1 THEN\nDIM y = 1\nENDIF\nDIM y = \"s\"\ny", "s"},
+        {"DIM i\nFOR i = 1 To 2\nDIM y = i\nNEXT\nDIM y = \"k\"\ny", "k"},
+        {"(DIM y = 1\ny) + (DIM y = 2\ny)", "3"},
+        // Outer names are seen at every depth and cannot be declared again inside.
+        {"DIM x = 1\nIF 1 THEN\nIF 1 THEN\nx = x + 1\nENDIF\nENDIF\nx", "2"},
+        {"DIM n = 0\nDIM i\nFOR i = 1 To 3\nIF i > 1 THEN\nDIM t = i\nn = n + t\nENDIF\nNEXT\nn", "5"},
+        {"DIM y = 1\nIF 1 THEN\nDIM y = 2\nENDIF", "error 128 25 1"},
+        {"IF 1 THEN\nDIM y = 1\nELSE\nDIM y = 2\nENDIF\n1", "error 128 30 1"},
+        // An aggregate counter belongs to the scope the aggregate is written in.
+        {"ForSum(\"i\", 3, i) + i", "10"},
+        {"(ForSum(\"i\", 3, i)) + i", "error 129 23 1"},
+        {"ForSum(\"i\", 3, (DIM y = i\ny)) + y", "error 129 33 1"},
+        {"ForSum(\"i\", 3, ForSum(\"i\", 2, i))", "error 128 23 3"},
+        {"IF 1 THEN\nDIM s = ForSum(\"i\", 3, i)\nENDIF\nForSum(\"i\", 2, i)", "3"},
+    };
+    for (const ShapeCase& c : cases) EXPECT_EQ(RunScript(c.script), c.shape) << c.script;
+}
+
+TEST(CompilerTest, AFailedNestedCompileLeavesTheCallersNames) {
+    struct NamesCase {
+        const char* script;
+        bool ok;
+        const char* names; // the top-level map's keys after the pass
+    };
+    const NamesCase cases[] = {
+        {"DIM A = 1\nIF 1 THEN\nDIM B = 1\nENDIF", true, "A"},
+        {"DIM A = 1\nIF 1 THEN\nDIM B = 1\nDIM C = B +\nENDIF", false, "A"},
+        {"DIM A = 1\nDIM I\nFOR I = 1 To 2\nIF 1 THEN\nDIM B = 1\nB = \"x\"\nENDIF\nNEXT", false, "A I"},
+        {"DIM A = 1\n( DIM B = 1\nForSum ( \"k\" , 3 , k * \"x\" ) )", false, "A"},
+        {"DIM A = ( DIM B = 1\nB ) +", false, "A"},
+        {"DIM A = DIM B = DIM C = 1", false, "A"},
+        {"ForSum ( \"k\" , 3 , ( DIM B = k\nB ) ) + ForSum ( \"k\" , 1 , 1 )", false, "K"},
+    };
+    for (const NamesCase& c : cases) {
+        Compiled compiled(c.script);
+        EXPECT_EQ(compiled.ok, c.ok) << c.script << " -> " << Triple(compiled);
+        std::string names;
+        for (const auto& entry : compiled.variables) names += (names.empty() ? "" : " ") + entry.first.ToUtf8();
+        EXPECT_EQ(names, c.names) << c.script;
+        // The same object compiles the next script as if new.
+        TokenVector tokens = Lex("DIM B = 2\nIF 1 THEN\nDIM C = B\nENDIF\nB");
+        CodeVector code;
+        OperandStack operands;
+        VariableMap variables;
+        int e = 0, s = 0, l = 0;
+        EXPECT_TRUE(compiled.language.Compile(tokens, code, operands, variables, 1, 0, &e, &s, &l, nullptr, nullptr))
+            << c.script;
+        EXPECT_EQ(variables.size(), 1u) << c.script;
+        DeleteTokensExcept(&tokens, &code);
+        DeleteTokens(&code);
+    }
+}
+
+TEST(CompilerTest, ChainsOfValuePartsAreRefusedWithoutDeepRecursion) {
+    // Each DIM = or RETURN takes the rest of the line as its value and leaves none, so a
+    // chain never compiles; a hostile one must be refused, not exhaust the stack.
+    for (int depth : {2, 5000}) {
+        std::string dims, returns;
+        for (int k = 0; k < depth; ++k) {
+            dims += "DIM v" + std::to_string(k) + " = ";
+            returns += "RETURN ";
+        }
+        EXPECT_EQ(RunScript(dims + "1").substr(0, 9), "error 104") << depth;
+        EXPECT_EQ(RunScript(returns + "1").substr(0, 9), "error 104") << depth;
+    }
+    EXPECT_EQ(RunScript("DIM v = DIM w = 1"), "error 104 7 1");
+    EXPECT_EQ(RunScript("RETURN RETURN 1"), "error 104 1 6");
+}
+
+// Seconds one compile of the script takes, the best of a few runs.
+double CompileSeconds(const CString& text) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        CCoreLanguage language;
+        CodeVector code;
+        int e = 0, s = 0, l = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = language.CompileScript(text, &code, &e, &s, &l);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        DeleteTokens(&code);
+        EXPECT_TRUE(ok) << "error " << e << " at " << s;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+TEST(CompilerTest, CompileTimeGrowsWithTheScriptNotItsSquare) {
+    // Declarations each read back in parentheses, and aggregates chained on one line, each
+    // declaring a counter: every nested compile once copied all names declared so far.
+    auto declarations = [](int n) {
+        std::u16string text;
+        for (int k = 0; k < n; ++k) text += u"DIM x" + CString::FromUtf8(std::to_string(k)).str() + u" = 1\n";
+        for (int k = 0; k < n; ++k) {
+            const std::u16string name = u"x" + CString::FromUtf8(std::to_string(k)).str();
+            text += name + u" = (" + name + u")\n";
+        }
+        return CString(text) + u"1";
+    };
+    auto aggregates = [](int n) {
+        std::u16string text;
+        for (int k = 0; k < n; ++k) {
+            const std::u16string i = CString::FromUtf8(std::to_string(k)).str();
+            text += (k ? u" + ForSum(\"i" : u"ForSum(\"i") + i + u"\", 1, i" + i + u")";
+        }
+        return CString(text);
+    };
+    for (auto make : {+declarations, +aggregates}) {
+        const double once = CompileSeconds(make(3000));
+        const double twice = CompileSeconds(make(6000));
+        // Linear growth doubles; a square would quadruple. Slack for a loaded machine.
+        EXPECT_LT(twice, 3.0 * once + 0.05) << once << " s, then " << twice << " s";
+        EXPECT_LT(twice, 2.5);
+    }
 }
 
 } // namespace
