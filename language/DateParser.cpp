@@ -23,8 +23,6 @@ const int kDaysBefore[2][13] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 30
 
 bool IsLeap(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 // Advances *text past name when the text starts with it (case-sensitive).
 bool MatchName(const char16_t* name, const char16_t** text) {
     const char16_t* p = *text;
@@ -45,12 +43,12 @@ int MatchNames(const char16_t* const* full, const char16_t* const* abbrev, int c
 bool ReadNumber(const char16_t** text, int from, int to, int maxDigits, int* value) {
     const char16_t* p = *text;
     while (*p == u' ') ++p;
-    if (!IsDigit(*p)) return false;
+    if (!IsAsciiDigit(*p)) return false;
     int v = 0;
     int n = maxDigits;
     do {
         v = v * 10 + (*p++ - u'0');
-    } while (--n > 0 && v * 10 <= to && IsDigit(*p));
+    } while (--n > 0 && v * 10 <= to && IsAsciiDigit(*p));
     if (v < from || v > to) return false;
     *text = p;
     *value = v;
@@ -181,7 +179,7 @@ const char16_t* Parse(const char16_t* rp, const char16_t* fmt, std::tm* tm, int*
             if (!(rp = Parse(rp, u"%H:%M", tm, localeStatus))) return nullptr;
             break;
         case u's': {
-            if (!IsDigit(*rp)) return nullptr;
+            if (!IsAsciiDigit(*rp)) return nullptr;
             int64_t secs = 0;
             bool tooLarge = false;
             do {
@@ -190,7 +188,7 @@ const char16_t* Parse(const char16_t* rp, const char16_t* fmt, std::tm* tm, int*
                     tooLarge = secs > kSecondsCap;
                 }
                 ++rp;
-            } while (IsDigit(*rp));
+            } while (IsAsciiDigit(*rp));
             LocalTimeFields f;
             if (tooLarge || !LocalTime64(secs, &f)) return nullptr;
             tm->tm_sec = f.second;
@@ -225,9 +223,9 @@ const char16_t* Parse(const char16_t* rp, const char16_t* fmt, std::tm* tm, int*
             if (!ReadNumber(&rp, 0, 99, 2, &val)) return nullptr;
             break;
         case u'G':
-            if (!IsDigit(*rp)) return nullptr;
+            if (!IsAsciiDigit(*rp)) return nullptr;
             do ++rp;
-            while (IsDigit(*rp));
+            while (IsAsciiDigit(*rp));
             break;
         case u'U':
         case u'V':

@@ -10,9 +10,6 @@ namespace {
 
 constexpr LCID kDateLiteralLocale = 0x809; // day before month
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
 // Characters that end a name (everything else, non-ASCII included, belongs to it).
 bool IsNameSeparator(char16_t c) {
     switch (c) {
@@ -187,11 +184,11 @@ bool Lexer::Step() {
         Add(TK_Comparison, next == u'=' ? 5 : 4)->m_sourceText = Slice(m_pos, m_n);
         return true;
     case u'-':
-        if (IsDigit(next)) break;
+        if (IsAsciiDigit(next)) break;
         Add(TK_Arithmetic, 1)->m_sourceText = c;
         return true;
     case u'.':
-        if (IsDigit(next)) break;
+        if (IsAsciiDigit(next)) break;
         Add(TK_Dot, 0)->m_sourceText = c;
         return true;
     case u'"': return LexString();
@@ -202,7 +199,7 @@ bool Lexer::Step() {
     case u'%': return LexReference(u'%', SE_UnclosedCodesRef, TK_CodesRef, &CTazmoLanguage::ResolveCodesRef);
     case u'^': return LexCaretName();
     default:
-        if (!IsDigit(c)) {
+        if (!IsAsciiDigit(c)) {
             LexName();
             return true;
         }
@@ -213,7 +210,7 @@ bool Lexer::Step() {
 // A number literal; its sign is the compiler's business.
 bool Lexer::LexNumber() {
     int end = m_pos + (m_s[m_pos] == u'-' ? 1 : 0);
-    while (end < m_length && (IsDigit(m_s[end]) || m_s[end] == u'.')) ++end;
+    while (end < m_length && (IsAsciiDigit(m_s[end]) || m_s[end] == u'.')) ++end;
     m_n = end - m_pos;
     // 5.ToString: the last point is the member's dot.
     if (m_n > 1 && m_s[end - 1] == u'.') --m_n;

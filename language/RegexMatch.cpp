@@ -29,15 +29,6 @@ constexpr char16_t kSpaces[][2] = {{0x09, 0x0D}, {0x20, 0x20},     {0xA0, 0xA0},
                                    {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F},
                                    {0x3000, 0x3000}, {0xFEFF, 0xFEFF}};
 
-bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-int HexValue(char16_t c) {
-    if (IsAsciiDigit(c)) return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 // One code unit as a PCRE2 literal, in or out of a class: ASCII punctuation
 // escaped, everything else as itself (no extended mode, no UTF).
 void EmitUnit(std::u16string* out, char16_t c) {
@@ -234,7 +225,7 @@ private:
             const size_t digits = c == u'x' ? 2 : 4;
             int v = 0;
             for (size_t i = 1; i <= digits; ++i) {
-                const int h = HexValue(Peek(i));
+                const int h = HexDigitValue(Peek(i));
                 if (!Has(i) || h < 0) return false;
                 v = v * 16 + h;
             }

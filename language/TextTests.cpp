@@ -29,9 +29,8 @@ bool IsEmail(const CString& text) {
 namespace {
 
 bool IsLetter(char16_t c) { return c >= u'A' && c <= u'Z'; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsNonZeroDigit(char16_t c) { return c >= u'1' && c <= u'9'; }
-bool IsLetterOrDigit(char16_t c) { return IsLetter(c) || IsDigit(c); }
+bool IsLetterOrDigit(char16_t c) { return IsLetter(c) || IsAsciiDigit(c); }
 
 bool IsOutwardCode(std::u16string_view o) {
     switch (o.size()) {
@@ -52,6 +51,6 @@ bool IsUKPostcode(const CString& text) {
     if (code.size() < 5) return false;
     const std::u16string_view s = code;
     const std::u16string_view inward = s.substr(s.size() - 3);
-    return IsDigit(inward[0]) && IsLetter(inward[1]) && IsLetter(inward[2]) &&
+    return IsAsciiDigit(inward[0]) && IsLetter(inward[1]) && IsLetter(inward[2]) &&
            IsOutwardCode(s.substr(0, s.size() - 3));
 }

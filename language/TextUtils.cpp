@@ -13,7 +13,6 @@
 namespace {
 
 inline bool IsBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
-inline bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Items handed to the parsers end at an embedded NUL, as a C text would.
 inline std::u16string_view UpToNul(std::u16string_view s) {
@@ -53,9 +52,9 @@ bool ParseInt(std::u16string_view text, int* value) {
     while (i < s.size() && IsCrtSpace(s[i])) ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
-    if (i >= s.size() || !IsDigit(s[i])) return false; // nothing converted: 0 without a lead '0'
+    if (i >= s.size() || !IsAsciiDigit(s[i])) return false; // nothing converted: 0 without a lead '0'
     int64_t magnitude = 0;
-    for (; i < s.size() && IsDigit(s[i]); ++i)
+    for (; i < s.size() && IsAsciiDigit(s[i]); ++i)
         if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (s[i] - u'0'); // stops once past the clamp
     int64_t v = negative ? -magnitude : magnitude;
     if (v > INT32_MAX) v = INT32_MAX;
@@ -87,18 +86,18 @@ bool ParseDouble(std::u16string_view text, double* value) {
     if (s[i] == u'+' || s[i] == u'-') negative = s[i++] == u'-';
     const size_t mantissa = i;
     size_t intDigits = 0, fracDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++intDigits;
+    while (i < s.size() && IsAsciiDigit(s[i])) ++i, ++intDigits;
     if (i < s.size() && s[i] == u'.') {
         ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++fracDigits;
+        while (i < s.size() && IsAsciiDigit(s[i])) ++i, ++fracDigits;
     }
     if (intDigits + fracDigits == 0) return false; // nothing converted
     size_t end = i;
     if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
         size_t j = i + 1;
         if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) ++j;
-        if (j < s.size() && IsDigit(s[j])) {
-            while (j < s.size() && IsDigit(s[j])) ++j;
+        if (j < s.size() && IsAsciiDigit(s[j])) {
+            while (j < s.size() && IsAsciiDigit(s[j])) ++j;
             end = j;
         }
     }
@@ -325,15 +324,8 @@ int HexToInt(const CString& text) {
     while (e > b && IsCrtSpace(s[e - 1])) --e;
     uint32_t result = 0, weight = 1;
     for (size_t i = e; i > b; --i) {
-        char16_t c = s[i - 1];
-        uint32_t digit = 0;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        result += digit * weight;
+        const int digit = HexDigitValue(s[i - 1]); // anything else counts as 0
+        if (digit > 0) result += static_cast<uint32_t>(digit) * weight;
         weight *= 16;
         if (weight == 0) break; // nothing left of the text counts
     }

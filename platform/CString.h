@@ -125,6 +125,15 @@ private:
 inline char16_t FoldAsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 inline char16_t FoldAsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
 inline bool IsCrtSpace(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); }
+inline bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+inline bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+// 0-15 for a hex digit of either case, -1 for anything else.
+inline int HexDigitValue(char16_t c) {
+    if (IsAsciiDigit(c)) return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
 
 // Strict weak order for maps keyed without regard to ASCII case.
 struct CStringNoCaseLess {

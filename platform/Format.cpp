@@ -287,7 +287,7 @@ int SignPrefix(const Directive& d, bool negative, char* prefix) {
 
 int ParseCount(const char16_t*& p) {
     int n = 0;
-    while (*p >= u'0' && *p <= u'9') {
+    while (IsAsciiDigit(*p)) {
         if (n <= kMaxWidth) n = n * 10 + (*p - u'0');
         ++p;
     }

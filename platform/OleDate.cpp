@@ -113,7 +113,6 @@ const LocaleData& ResolveLocale(LCID lcid) {
 
 // ---- Text reader ----
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsBlank(char16_t c) { return IsCrtSpace(c) || c == 0xA0; }
 bool IsPunct(char16_t c) { return c == u'/' || c == u'-' || c == u'.' || c == u':' || c == u','; }
 
@@ -139,13 +138,13 @@ int MatchName(const char16_t* text, int len, int pos, const char16_t* name) {
     if (n == 0) return 0;
     if (name[n] && !(name[n] == u'.' && name[n + 1] == 0)) return 0;
     int end = pos + n;
-    if (end < len && !IsDigit(text[end]) && !IsBlank(text[end]) && !IsPunct(text[end])) return 0;
+    if (end < len && !IsAsciiDigit(text[end]) && !IsBlank(text[end]) && !IsPunct(text[end])) return 0;
     return n;
 }
 
 bool AllDigits(const char16_t* s) {
     for (; *s; ++s)
-        if (!IsDigit(*s)) return false;
+        if (!IsAsciiDigit(*s)) return false;
     return true;
 }
 
@@ -198,7 +197,7 @@ int Tokenize(const CString& text, const LocaleData& loc, Token* toks) {
     while (pos < len && IsBlank(s[pos])) ++pos;
     while (len > pos && IsBlank(s[len - 1])) --len;
     // Only some locales have names that start with a digit ("12月").
-    const bool digitNames = IsDigit(loc.monthNames[0][0]);
+    const bool digitNames = IsAsciiDigit(loc.monthNames[0][0]);
     int n = 0, m = 0;
     while (pos < len) {
         if (n == kMaxTokens) return -1;
@@ -213,11 +212,11 @@ int Tokenize(const CString& text, const LocaleData& loc, Token* toks) {
         } else if (c == u',') {
             t = Token{Tok::Comma, 0, 0};
             ++pos;
-        } else if ((!IsDigit(c) || digitNames) && (m = MatchAnyName(s, len, pos, loc, &t)) > 0) {
+        } else if ((!IsAsciiDigit(c) || digitNames) && (m = MatchAnyName(s, len, pos, loc, &t)) > 0) {
             pos += m;
-        } else if (IsDigit(c)) {
+        } else if (IsAsciiDigit(c)) {
             int v = 0, d = 0;
-            while (pos < len && IsDigit(s[pos])) {
+            while (pos < len && IsAsciiDigit(s[pos])) {
                 if (++d > 4) return -1;
                 v = v * 10 + (s[pos++] - u'0');
             }

@@ -10,13 +10,6 @@ constexpr int kTextLength = 38;
 // Positions of the dashes and braces; every other character is a hex digit.
 constexpr bool IsPunctuation(int i) { return i == 0 || i == 9 || i == 14 || i == 19 || i == 24 || i == 37; }
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 CGuid::CGuid(uint32_t data1, uint16_t data2, uint16_t data3, const uint8_t (&data4)[8])
@@ -55,7 +48,7 @@ bool CGuid::FromString(const CString& text) {
             ++i;
             continue;
         }
-        const int hi = HexValue(text[i]), lo = HexValue(text[i + 1]);
+        const int hi = HexDigitValue(text[i]), lo = HexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0) return false;
         bytes[n++] = static_cast<uint8_t>(hi << 4 | lo);
         i += 2;

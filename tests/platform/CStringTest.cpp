@@ -249,3 +249,23 @@ TEST(CString, AnsiUndefinedBytesRoundTrip) {
               std::u16string(31, u'a') + u"\u20AC" + std::u16string(70, u'b') + u"\u0178");
     EXPECT_EQ(CString::FromUtf16LE(std::string("A\0B", 3)).str(), std::u16string(u"A"));
 }
+
+TEST(CString, AsciiClassesKeepToAscii) {
+    const struct {
+        char16_t c;
+        bool digit, letter;
+        int hex;
+    } cases[] = {
+        {u'0', true, false, 0},     {u'9', true, false, 9},     {u'/', false, false, -1},
+        {u':', false, false, -1},   {u'a', false, true, 10},    {u'F', false, true, 15},
+        {u'f', false, true, 15},    {u'G', false, true, -1},    {u'@', false, false, -1},
+        {u'`', false, false, -1},   {u'[', false, false, -1},   {u'{', false, false, -1},
+        {u'\uFF11', false, false, -1}, // a full-width digit
+        {u'\u00E9', false, false, -1}, {u'\u0130', false, false, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsAsciiDigit(c.c), c.digit) << int(c.c);
+        EXPECT_EQ(IsAsciiLetter(c.c), c.letter) << int(c.c);
+        EXPECT_EQ(HexDigitValue(c.c), c.hex) << int(c.c);
+    }
+}
