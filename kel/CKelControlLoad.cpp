@@ -42,6 +42,22 @@ struct InsertedText {
     bool read = false;
 };
 
+// All inserted texts of one package together stay below this many bytes of UTF-16,
+// so a small archive of highly compressed texts cannot exhaust the host's memory.
+constexpr uint64_t kMaxInsertedTextBytes = uint64_t(256) << 20;
+
+// Counts what the texts read so far hold; false once the package is over budget.
+class TextBudget {
+public:
+    bool Take(const CString& text) {
+        m_used += static_cast<uint64_t>(text.GetLength()) * 2;
+        return m_used <= kMaxInsertedTextBytes;
+    }
+
+private:
+    uint64_t m_used = 0;
+};
+
 } // namespace
 
 template <class Reader>
@@ -115,16 +131,21 @@ KelLoadResult CKelControl::LoadFromZip(const CString& archivePath, CString& mess
             if (list[k].texts)
                 order.emplace_back(entries.find(entryName(list[k].content->m_mode, list[k].content->m_fileName))->second, k);
         std::sort(order.begin(), order.end());
+        TextBudget budget;
         for (size_t k = 0; k < order.size(); ++k) {
             InsertedText& item = list[order[k].second];
             if (k > 0 && order[k].first == order[k - 1].first) {
                 const InsertedText& same = list[order[k - 1].second];
                 item.read = same.read;
                 if (item.read) item.text = same.text;
-                continue;
+            } else {
+                item.read = zip.ExtractWhole(order[k].first, bytes, kMaxResourceTextBytes) == ZR_Ok &&
+                            DecodeTextFile(bytes, item.text);
             }
-            item.read = zip.ExtractWhole(order[k].first, bytes, kMaxResourceTextBytes) == ZR_Ok &&
-                        DecodeTextFile(bytes, item.text);
+            if (item.read && !budget.Take(item.text)) {
+                item.read = false;
+                return;
+            }
         }
     });
     return read ? kelLoaded : kelResourceUnreadable;
@@ -141,8 +162,10 @@ KelLoadResult CKelControl::LoadFromFolder(const CString& folderPath) {
 
 bool CKelControl::LoadResourceTexts(const CString& folderPath) {
     return ReadInsertedTexts([&](std::vector<InsertedText>& list) {
+        TextBudget budget;
         for (InsertedText& item : list) {
-            item.read = item.texts && ReadFolderText(folderPath, item.content->m_mode, item.content->m_fileName, item.text);
+            item.read = item.texts && ReadFolderText(folderPath, item.content->m_mode, item.content->m_fileName, item.text) &&
+                        budget.Take(item.text);
             if (!item.read) return; // nothing after it is kept
         }
     });

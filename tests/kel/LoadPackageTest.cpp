@@ -232,6 +232,17 @@ TEST(LoadPackageTest, ZipResourceFiles) {
              z.Add("resources/dynamic/panel.html", std::string(5000, 'p')).rawData = std::string(40, '\xFF');
          },
          kelResourceUnreadable},
+        {"resource texts that together pass 256 MiB of text",
+         [](ZipTestWriter& z) {
+             std::string contents;
+             for (int k = 0; k < 3; ++k) {
+                 const std::string name = "big" + std::to_string(k) + ".css";
+                 contents += "<content fileName=\"" + name + "\" type=\"css\"/>";
+                 z.Add("resources/dynamic/" + name, std::string(45u << 20, 'x'));
+             }
+             z.Add("Config.xml", Descriptor(contents));
+         },
+         kelResourceUnreadable},
         {"a missing file outranks an unreadable one",
          [](ZipTestWriter& z) {
              z.Add("Config.xml", Descriptor(kPanel + "<content fileName=\"b.png\" type=\"image\"/>"));
