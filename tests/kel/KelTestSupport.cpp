@@ -3,14 +3,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "tests/support/RepoFiles.h"
 
 namespace fs = std::filesystem;
 
 std::string ExamplePath(const std::string& relative) {
-    return (fs::path(KET_TEST_DATA).parent_path().parent_path() / "examples" / relative).string();
+    return RepoPath("examples/" + relative).string();
 }
 
 ZipTestWriter ZipOfFolder(const std::string& folder) {
@@ -21,8 +21,7 @@ ZipTestWriter ZipOfFolder(const std::string& folder) {
     ZipTestWriter zip;
     for (const fs::path& file : files) {
         const std::string name = fs::relative(file, folder).generic_string();
-        std::ifstream in(file, std::ios::binary);
-        zip.Add(name, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        zip.Add(name, ReadFileBytes(file));
     }
     return zip;
 }

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
+
+#include "tests/support/RepoFiles.h"
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ket-XXXXXX").string();
@@ -31,6 +32,5 @@ void TempFolder::Write(const std::string& relative, const std::string& bytes) co
 }
 
 std::string TempFolder::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadFileBytes(path);
 }

@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/RepoFiles.h"
 
 struct FuzzInput {
     std::string name;
@@ -21,7 +21,7 @@ struct FuzzInput {
 
 // Every file of the folder, by name so that failures come in a fixed order.
 inline std::vector<FuzzInput> ReadFuzzCorpus(std::string_view folder) {
-    const std::filesystem::path dir = std::filesystem::path(KET_TEST_DATA).parent_path() / "fuzz" / "corpus" / folder;
+    const std::filesystem::path dir = RepoPath("tests/fuzz/corpus") / folder;
     std::vector<FuzzInput> inputs;
     if (!std::filesystem::is_directory(dir)) {
         ADD_FAILURE() << "no corpus folder " << dir;
@@ -29,9 +29,7 @@ inline std::vector<FuzzInput> ReadFuzzCorpus(std::string_view folder) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        inputs.push_back({entry.path().filename().string(),
-                          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())});
+        inputs.push_back({entry.path().filename().string(), ReadFileBytes(entry.path())});
     }
     std::sort(inputs.begin(), inputs.end(), [](const FuzzInput& a, const FuzzInput& b) { return a.name < b.name; });
     return inputs;

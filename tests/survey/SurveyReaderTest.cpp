@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "platform/Format.h"
@@ -23,6 +20,7 @@
 #include "survey/CQuestionnaire.h"
 #include "survey/CScreenGroup.h"
 #include "survey/CVersion.h"
+#include "tests/support/RepoFiles.h"
 
 namespace {
 
@@ -38,11 +36,7 @@ const T& At(const std::vector<CObjet*>& items, size_t i) {
 }
 
 CString ExampleSurvey() {
-    const auto path = std::filesystem::path(KET_TEST_DATA).parent_path().parent_path() / "examples" / "survey.xml";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return CString::FromUtf8(bytes.str());
+    return CString::FromUtf8(ReadFileBytes(RepoPath("examples/survey.xml")));
 }
 
 TEST(SurveyReader, Documents) {
