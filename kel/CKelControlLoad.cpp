@@ -132,7 +132,9 @@ KelLoadResult CKelControl::LoadFromZip(const CString& archivePath, CString& mess
                 order.emplace_back(entries.find(entryName(list[k].content->m_mode, list[k].content->m_fileName))->second, k);
         std::sort(order.begin(), order.end());
         TextBudget budget;
+        size_t failed = list.size(); // the first place that failed: nothing after it is kept
         for (size_t k = 0; k < order.size(); ++k) {
+            if (order[k].second > failed) continue;
             InsertedText& item = list[order[k].second];
             if (k > 0 && order[k].first == order[k - 1].first) {
                 const InsertedText& same = list[order[k - 1].second];
@@ -146,6 +148,7 @@ KelLoadResult CKelControl::LoadFromZip(const CString& archivePath, CString& mess
                 item.read = false;
                 return;
             }
+            if (!item.read) failed = std::min(failed, order[k].second);
         }
     });
     return read ? kelLoaded : kelResourceUnreadable;
