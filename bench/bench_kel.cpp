@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kel/CKelControl.h"
+#include "platform/LittleEndian.h"
 #include "tests/kel/KelTestSupport.h"
 
 namespace {
@@ -85,9 +86,6 @@ void BM_LoadLargeZip(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * static_cast<int64_t>(kFileBytes));
 }
 
-uint32_t Get32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 // The floor: the central directory walked as a minizip-style reader walks it, every
 // entry's local header read, its data read in 16 KB pieces and inflated into one buffer,
 // CRC-32 checked; the bytes of entries matching it are counted. With `kept`, each entry's
@@ -100,21 +98,21 @@ size_t ReadWithZlib(const std::string& path, std::vector<std::u16string>* kept =
     unsigned char end[22];
     std::fseek(f, length - 22, SEEK_SET);
     size_t total = 0;
-    if (std::fread(end, 1, 22, f) == 22 && Get32(end) == 0x06054b50) {
-        const uint16_t count = Get16(end + 10);
-        std::vector<unsigned char> directory(Get32(end + 12));
-        std::fseek(f, Get32(end + 16), SEEK_SET);
+    if (std::fread(end, 1, 22, f) == 22 && ReadLE32(end) == 0x06054b50) {
+        const uint16_t count = ReadLE16(end + 10);
+        std::vector<unsigned char> directory(ReadLE32(end + 12));
+        std::fseek(f, ReadLE32(end + 16), SEEK_SET);
         (void)!std::fread(directory.data(), 1, directory.size(), f);
         std::vector<unsigned char> in(16384), out;
         const unsigned char* h = directory.data();
         for (uint16_t i = 0; i < count; ++i) {
-            const uint16_t method = Get16(h + 10);
-            const uint32_t crc = Get32(h + 16), packed = Get32(h + 20), size = Get32(h + 24);
-            const uint32_t offset = Get32(h + 42);
+            const uint16_t method = ReadLE16(h + 10);
+            const uint32_t crc = ReadLE32(h + 16), packed = ReadLE32(h + 20), size = ReadLE32(h + 24);
+            const uint32_t offset = ReadLE32(h + 42);
             unsigned char local[30];
             std::fseek(f, offset, SEEK_SET);
             (void)!std::fread(local, 1, 30, f);
-            std::fseek(f, Get16(local + 26) + Get16(local + 28), SEEK_CUR);
+            std::fseek(f, ReadLE16(local + 26) + ReadLE16(local + 28), SEEK_CUR);
             out.resize(size);
             z_stream z{};
             inflateInit2(&z, -15);
@@ -137,7 +135,7 @@ size_t ReadWithZlib(const std::string& path, std::vector<std::u16string>* kept =
             inflateEnd(&z);
             if (crc32(0, out.data(), size) == crc) total += size;
             if (kept) kept->emplace_back(out.data(), out.data() + size);
-            h += 46 + Get16(h + 28) + Get16(h + 30) + Get16(h + 32);
+            h += 46 + ReadLE16(h + 28) + ReadLE16(h + 30) + ReadLE16(h + 32);
         }
     }
     std::fclose(f);

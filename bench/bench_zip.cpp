@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kel/ZipArchive.h"
+#include "platform/LittleEndian.h"
 #include "tests/kel/ZipTestWriter.h"
 
 namespace {
@@ -77,9 +78,6 @@ void BM_ZipReaderExtractAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ZipReaderExtractAll)->Unit(benchmark::kMillisecond);
 
-uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-
 // The floor: what any reader must do for these entries, with nothing checked but the CRC-32.
 void BM_ZlibFloorExtractAll(benchmark::State& state) {
     std::vector<unsigned char> packed, out;
@@ -88,15 +86,15 @@ void BM_ZlibFloorExtractAll(benchmark::State& state) {
         unsigned char end[22], central[46], local[30];
         std::fseek(f, -22, SEEK_END);
         if (std::fread(end, 1, 22, f) != 22) state.SkipWithError("end");
-        long directory = long(Le32(end + 16));
-        for (int i = 0, count = Le16(end + 10); i < count; ++i) {
+        long directory = long(ReadLE32(end + 16));
+        for (int i = 0, count = ReadLE16(end + 10); i < count; ++i) {
             std::fseek(f, directory, SEEK_SET);
             if (std::fread(central, 1, 46, f) != 46) state.SkipWithError("central");
-            const uint32_t crc = Le32(central + 16), csize = Le32(central + 20), usize = Le32(central + 24);
-            directory += 46 + Le16(central + 28) + Le16(central + 30) + Le16(central + 32);
-            std::fseek(f, long(Le32(central + 42)), SEEK_SET);
+            const uint32_t crc = ReadLE32(central + 16), csize = ReadLE32(central + 20), usize = ReadLE32(central + 24);
+            directory += 46 + ReadLE16(central + 28) + ReadLE16(central + 30) + ReadLE16(central + 32);
+            std::fseek(f, long(ReadLE32(central + 42)), SEEK_SET);
             if (std::fread(local, 1, 30, f) != 30) state.SkipWithError("local");
-            std::fseek(f, Le16(local + 26) + Le16(local + 28), SEEK_CUR);
+            std::fseek(f, ReadLE16(local + 26) + ReadLE16(local + 28), SEEK_CUR);
             packed.resize(csize);
             out.resize(usize);
             if (std::fread(packed.data(), 1, csize, f) != csize) state.SkipWithError("data");

@@ -13,6 +13,7 @@
 #include "platform/CMemoryException.h"
 #include "platform/CObject.h"
 #include "platform/COleDateTime.h"
+#include "platform/LittleEndian.h"
 #include "platform/CString.h"
 
 namespace {
@@ -27,11 +28,6 @@ constexpr DWORD kMaxMapCount = 0x3FFFFFFE;
 constexpr WORD kMaxClassName = 64;
 
 [[noreturn]] void Throw(int cause) { throw CArchiveException(cause); }
-
-uint32_t Le32(const char* p) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
 
 } // namespace
 
@@ -136,8 +132,7 @@ CArchive& CArchive::operator>>(uint8_t& v) {
 }
 
 CArchive& CArchive::operator>>(uint16_t& v) {
-    std::string_view b = Take(2);
-    v = static_cast<uint16_t>(static_cast<unsigned char>(b[0]) | static_cast<unsigned char>(b[1]) << 8);
+    v = ReadLE16(Take(2).data());
     return *this;
 }
 
@@ -149,18 +144,18 @@ CArchive& CArchive::operator>>(int16_t& v) {
 }
 
 CArchive& CArchive::operator>>(uint32_t& v) {
-    v = Le32(Take(4).data());
+    v = ReadLE32(Take(4).data());
     return *this;
 }
 
 CArchive& CArchive::operator>>(int32_t& v) {
-    v = static_cast<int32_t>(Le32(Take(4).data()));
+    v = static_cast<int32_t>(ReadLE32(Take(4).data()));
     return *this;
 }
 
 CArchive& CArchive::operator>>(uint64_t& v) {
     std::string_view b = Take(8);
-    v = uint64_t(Le32(b.data())) | uint64_t(Le32(b.data() + 4)) << 32;
+    v = uint64_t(ReadLE32(b.data())) | uint64_t(ReadLE32(b.data() + 4)) << 32;
     return *this;
 }
 
@@ -277,7 +272,7 @@ CArchive& CArchive::operator>>(CDWordArray& ids) {
     std::string_view b = Take(size_t(count) * 4);
     ids.SetSize(static_cast<int>(count));
     DWORD* out = ids.GetData();
-    for (DWORD i = 0; i < count; ++i) out[i] = Le32(b.data() + 4 * i);
+    for (DWORD i = 0; i < count; ++i) out[i] = ReadLE32(b.data() + 4 * i);
     return *this;
 }
 
