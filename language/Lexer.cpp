@@ -94,6 +94,13 @@ private:
         SetPlace(start, length);
         m_noErrorYet = 0;
     }
+    // The closer of the one-character construct at m_pos; -1, failing with the
+    // code on the opener, when the text has none.
+    int FindCloser(char16_t closer, int unclosedCode) {
+        const int close = m_text.Find(closer, m_pos + 1);
+        if (close < 0) Fail(unclosedCode, m_pos, 1);
+        return close;
+    }
     void SetPlace(int start, int length) {
         *m_errorStart = start + 1;
         *m_errorLength = length;
@@ -241,11 +248,8 @@ bool Lexer::LexString() {
 }
 
 bool Lexer::LexDate() {
-    const int close = m_text.Find(u'#', m_pos + 1);
-    if (close < 0) {
-        Fail(SE_UnclosedDate, m_pos, 1);
-        return false;
-    }
+    const int close = FindCloser(u'#', SE_UnclosedDate);
+    if (close < 0) return false;
     double date = 0.0;
     if (!ParseDateLiteral(Slice(m_pos + 1, close - m_pos - 1), &date)) {
         Fail(SE_BadDate, m_pos, 1);
@@ -258,11 +262,8 @@ bool Lexer::LexDate() {
 
 // The literal ends at the first '}' (no nesting, even inside quotes).
 bool Lexer::LexSet() {
-    const int close = m_text.Find(u'}', m_pos + 1);
-    if (close < 0) {
-        Fail(SE_UnclosedSet, m_pos, 1);
-        return false;
-    }
+    const int close = FindCloser(u'}', SE_UnclosedSet);
+    if (close < 0) return false;
     m_n = close + 1 - m_pos;
     const CString inside = Slice(m_pos + 1, m_n - 2);
     int kind = TK_NumberSet;
@@ -342,11 +343,8 @@ bool Lexer::LexReference(char16_t mark, int unclosedCode, int kind, ReferenceHoo
 }
 
 bool Lexer::LexCaretName() {
-    const int close = m_text.Find(u'^', m_pos + 1);
-    if (close < 0) {
-        Fail(SE_UnclosedCaret, m_pos, 1);
-        return false;
-    }
+    const int close = FindCloser(u'^', SE_UnclosedCaret);
+    if (close < 0) return false;
     m_n = close + 1 - m_pos;
     CString name = Slice(m_pos + 1, m_n - 2);
     int refIndex = -1;
