@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "language/LanguageTypes.h"
-#include "platform/CArchiveException.h"
 #include "survey/CQuestion.h"
 #include "survey/CQuestionnaire.h"
 #include "tests/survey/ModelTestSupport.h"
+#include "tests/survey/RecordTestSupport.h"
 
 namespace {
 
@@ -181,14 +181,11 @@ TEST(CModalite, ArchiveRecordPerVersion) {
         SCOPED_TRACE(c.version);
         CModalite m;
         FilledOption(&m);
-        const std::string bytes = StoredBytes(c.version, [&](CArchiveVersion& ar) { m.Serialize(ar); });
+        const std::string bytes = StoreRecord(m, c.version);
         EXPECT_EQ(ToHexText(bytes), ToHexText(c.bytes));
 
-        CArchiveVersion in(bytes);
-        in.m_nVersion = c.version;
         CModalite back;
-        back.Serialize(in);
-        EXPECT_EQ(in.GetRemaining(), 0u);
+        EXPECT_TRUE(LoadRecord(back, bytes, c.version));
         EXPECT_EQ(back.ID, 7);
         EXPECT_EQ(back.Factor, 2.5);
         EXPECT_EQ(back.Captions, m.Captions);
@@ -215,13 +212,12 @@ TEST(CModalite, ResourceIsStoredThroughTheReferenceTable) {
         OwnedOption o;
         o.survey.ResourceIds = {100, 200};
         o.option->ResourceRef = c.ref;
-        const std::string bytes = StoredBytes(503, [&](CArchiveVersion& ar) { o.option->Serialize(ar); });
+        const std::string bytes = StoreRecord(*o.option, 503);
         ASSERT_GE(bytes.size(), 10u);
         EXPECT_EQ(bytes.substr(bytes.size() - 10, 4), RecordBytes().i32(c.stored).str()) << c.ref;
         // Loading keeps the number read.
-        CArchiveVersion in(bytes);
         CModalite back;
-        back.Serialize(in);
+        LoadRecord(back, bytes, 503);
         EXPECT_EQ(back.ResourceRef, c.stored);
     }
 }
@@ -229,17 +225,8 @@ TEST(CModalite, ResourceIsStoredThroughTheReferenceTable) {
 TEST(CModalite, ShortStreamRaisesEndOfFileAtEveryCut) {
     CModalite m;
     FilledOption(&m);
-    const std::string bytes = StoredBytes(503, [&](CArchiveVersion& ar) { m.Serialize(ar); });
-    for (size_t cut = 0; cut < bytes.size(); ++cut) {
-        CArchiveVersion in(std::string_view(bytes).substr(0, cut));
-        CModalite back;
-        try {
-            back.Serialize(in);
-            ADD_FAILURE() << "cut " << cut;
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << cut;
-        }
-    }
+    const std::string bytes = StoreRecord(m, 503);
+    EXPECT_EQ(PrefixesNotEndOfFile<CModalite>(bytes, 503), 0);
 }
 
 } // namespace

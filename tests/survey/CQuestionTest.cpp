@@ -15,6 +15,7 @@
 #include "survey/CQuestionnaire.h"
 #include "survey/CSemiOpen.h"
 #include "tests/survey/ModelTestSupport.h"
+#include "tests/survey/RecordTestSupport.h"
 
 namespace {
 
@@ -519,9 +520,9 @@ std::string ExpectedRecord(int32_t version) {
     else r.i32(0);
     r.i32(15).i32(0).i32(0).i32(16).i32(0).i32(1).text(u"x3").text(u"x4").i32(1).i32(1);
     r.i32(1).i32(1033).text(u"L").i32(0);
-    r.i16(1).newClass("CModalite").raw(StoredBytes(version, [&](CArchiveVersion& ar) { option.Serialize(ar); }));
+    r.i16(1).newClass("CModalite").raw(StoreRecord(option, version));
     if (version >= 403) {
-        r.i16(1).newClass("CSemiOpen").raw(StoredBytes(version, [&](CArchiveVersion& ar) { semi.Serialize(ar); }));
+        r.i16(1).newClass("CSemiOpen").raw(StoreRecord(semi, version));
         r.i16(17);
         if (version < 406) r.text(u"");
     }
@@ -540,14 +541,11 @@ TEST(CQuestion, ArchiveRecordPerVersion) {
         SCOPED_TRACE(version);
         CQuestion q;
         FillQuestion(q);
-        const std::string bytes = StoredBytes(version, [&](CArchiveVersion& ar) { q.Serialize(ar); });
+        const std::string bytes = StoreRecord(q, version);
         EXPECT_EQ(ToHexText(bytes), ToHexText(ExpectedRecord(version)));
 
-        CArchiveVersion in(bytes);
-        in.m_nVersion = version;
         CQuestion back;
-        back.Serialize(in);
-        EXPECT_EQ(in.GetRemaining(), 0u);
+        EXPECT_TRUE(LoadRecord(back, bytes, version));
         EXPECT_EQ(back.ID, 12);
         EXPECT_EQ(back.Shortcut, u"Q1");
         EXPECT_EQ(back.Level, 2);
@@ -603,14 +601,12 @@ TEST(CQuestion, FirstBoundAndImportClosedForms) {
         q.MaxResponse = c.maxResponse;
         q.Min = c.min;
         q.ImportClosed = c.importClosed;
-        const std::string bytes = StoredBytes(c.version, [&](CArchiveVersion& ar) { q.Serialize(ar); });
+        const std::string bytes = StoreRecord(q, c.version);
         // The bound is item 13: 68 bytes in with an empty shortcut.
         const size_t at = 68;
         EXPECT_EQ(ToHexText(bytes.substr(at, 8)), ToHexText(RecordBytes().f64(c.bound).str()));
-        CArchiveVersion in(bytes);
-        in.m_nVersion = c.version;
         CQuestion back;
-        back.Serialize(in);
+        LoadRecord(back, bytes, c.version);
         EXPECT_EQ(back.Min, c.bound);
         EXPECT_EQ(back.MinResponse, c.minBack);
         EXPECT_EQ(back.ImportClosed, c.closedBack);
@@ -623,10 +619,9 @@ TEST(CQuestion, LoopsArchiveTheirOwnFlag) {
         q.ElementType = CQuestion::Loop;
         q.ExtraFlag6 = !loopFlag;
         q.ExtraFlag7 = loopFlag;
-        const std::string bytes = StoredBytes(503, [&](CArchiveVersion& ar) { q.Serialize(ar); });
-        CArchiveVersion in(bytes);
+        const std::string bytes = StoreRecord(q, 503);
         CQuestion back;
-        back.Serialize(in);
+        LoadRecord(back, bytes, 503);
         EXPECT_EQ(back.ExtraFlag7, loopFlag);
         EXPECT_FALSE(back.ExtraFlag6);
     }
@@ -660,21 +655,12 @@ TEST(CQuestion, TravelsThroughTheObjectProtocol) {
 TEST(CQuestion, DamagedRecordsRaiseAndLeakNothing) {
     CQuestion q;
     FillQuestion(q);
-    const std::string bytes = StoredBytes(503, [&](CArchiveVersion& ar) { q.Serialize(ar); });
-    for (size_t cut = 0; cut < bytes.size(); ++cut) {
-        CArchiveVersion in(std::string_view(bytes).substr(0, cut));
-        CQuestion back;
-        try {
-            back.Serialize(in);
-            ADD_FAILURE() << "cut " << cut;
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << cut;
-        }
-    }
+    const std::string bytes = StoreRecord(q, 503);
+    EXPECT_EQ(PrefixesNotEndOfFile<CQuestion>(bytes, 503), 0);
     // An option array that holds a question is refused.
     CQuestion holder;
     holder.Modalities.Add(new CQuestion);
-    EXPECT_THROW(StoredBytes(503, [&](CArchiveVersion& ar) { holder.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(StoreRecord(holder, 503), CArchiveException);
 }
 
 } // namespace
