@@ -2,11 +2,14 @@
 // and the static result type of every built-in function and core method.
 #include <algorithm>
 
+#include "language/CompileHelpers.h"
 #include "language/CTazmoLanguage.h"
 #include "language/EvalHelpers.h"
 #include "platform/IntMath.h"
 
 namespace {
+
+using namespace compile_helpers;
 
 bool IsCommaMarker(const CToken* t) { return t->m_kind == TK_Comma || t->m_kind == TK_Colon; }
 // Markers live only on the operand stack: they never reach the code.
@@ -22,12 +25,6 @@ bool Fail(int code, const CToken* at, int* errorCode, int* errorStart, int* erro
 bool IsScalar(const CToken* t, int type) { return t->m_staticDepth == 0 && t->m_staticType == type; }
 bool IsNumberArray(const CToken* t) { return t->m_staticDepth == 1 && t->m_staticType == VT_Number; }
 
-void SetStatic(CToken* t, int type, int depth) {
-    t->m_staticType = type;
-    t->m_staticDepth = static_cast<short>(depth);
-}
-
-void AddOperand(CToken* t, const CToken* operand) { t->m_operands.Add(static_cast<DWORD>(operand->m_index)); }
 void AddAbsentOperand(CToken* t) { t->m_operands.Add(0xFFFFFFFFu); }
 
 // The receiver bit of a static type in m_appliesTo; 0 for types the table lacks.
@@ -58,13 +55,6 @@ int ReceiverTypeBit(const CToken* t) {
         }
     }
     return 0;
-}
-
-bool IsMutatingMethod(int id) {
-    switch (id) {
-    case 26: case 27: case 29: case 30: case 31: case 32: case 34: case 41: case 214: return true;
-    default: return false;
-    }
 }
 
 // A receiver must be a value already in the code, never a stack marker.

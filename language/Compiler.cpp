@@ -1,35 +1,22 @@
 // The expression side of the compiler: the main loop over the lexer's tokens, the two
 // dispatch tables, operator reductions and the operations on the code vector.
+#include "language/CompileHelpers.h"
 #include "language/CTazmoLanguage.h"
 #include "platform/IntMath.h"
 
 namespace {
+
+using namespace compile_helpers;
 
 // The four pending-operator slots, tightest first.
 enum Slot { SlotMultiplicative, SlotAdditive, SlotComparison, SlotLogical, SlotCount };
 
 bool IsSurveyObjectType(int type) { return type >= VT_Question && type <= VT_KelContent; }
 
-bool IsStaticNumber(const CToken* t) { return t->m_staticType == VT_Number && t->m_staticDepth == 0; }
-
 // Markers sit on the operand stack but never enter the code.
 bool IsMarker(const CToken* t) { return t->m_index < 0; }
 
 bool IsDotMarker(const CToken* t) { return t->m_kind == TK_Dot && IsMarker(t); }
-
-void SetStatic(CToken* t, int type, int depth) {
-    t->m_staticType = type;
-    t->m_staticDepth = static_cast<short>(depth);
-}
-
-void AddOperand(CToken* t, int index) { t->m_operands.Add(static_cast<DWORD>(index)); }
-
-bool IsMutatingMethod(int id) {
-    switch (id) {
-    case 26: case 27: case 29: case 30: case 31: case 32: case 34: case 41: case 214: return true;
-    default: return false;
-    }
-}
 
 bool IsMutatingCall(const CToken* t) {
     return (t->m_kind == TK_Method || t->m_kind == TK_MethodOrFunction) && IsMutatingMethod(DoubleToInt32(t->m_value));

@@ -1,13 +1,12 @@
 // The statement side of the compiler: variables, DIM, assignment, FOR, IF, RETURN,
 // BREAK and the aggregates, turned into Assign, Control and aggregate tokens.
+#include "language/CompileHelpers.h"
 #include "language/CTazmoLanguage.h"
 #include "platform/IntMath.h"
 
 namespace {
 
-bool IsStaticNumber(const CToken* t) { return t->m_staticType == VT_Number && t->m_staticDepth == 0; }
-
-void AddOperand(CToken* t, int index) { t->m_operands.Add(static_cast<DWORD>(index)); }
+using namespace compile_helpers;
 
 void MakeControl(CToken* t, int id) {
     t->m_kind = TK_Control;
