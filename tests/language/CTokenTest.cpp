@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/CrtRand.h"
+#include "tests/support/U8.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ public:
 int CountedObject::s_live = 0;
 
 CObject* CloneCounted(const CObject* o) { return new CountedObject(*static_cast<const CountedObject*>(o)); }
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 CToken* NumberToken(double v, int type = VT_Number) {
     CToken* t = new CToken();

@@ -7,10 +7,9 @@
 
 #include "language/CCoreLanguage.h"
 #include "language/CTazmoLanguage.h"
+#include "tests/support/U8.h"
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 // Questions Q1 (ID 17), Q2 (ID 18, outside its loop) and q3 (ID 19, by name only). References follow the
 // survey's rules: the typed form (mode 1) echoes IDs, the stored form shortcuts;

@@ -12,10 +12,9 @@
 #include "language/DateParser.h"
 #include "platform/Locale.h"
 #include "platform/OleDate.h"
+#include "tests/support/U8.h"
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 struct NumberCase {
     double value;

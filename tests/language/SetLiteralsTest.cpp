@@ -5,10 +5,9 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "tests/support/U8.h"
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 struct SetCase {
     const char16_t* inside;

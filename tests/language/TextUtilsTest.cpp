@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "tests/support/U8.h"
 
-std::string U8(const CString& s) { return s.ToUtf8(); }
+namespace {
 
 struct IntCase {
     const char16_t* text;

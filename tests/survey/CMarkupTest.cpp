@@ -5,9 +5,9 @@
 
 #include <string>
 
-namespace {
+#include "tests/support/U8.h"
 
-std::string U8(const CString& s) { return s.ToUtf8(); }
+namespace {
 
 TEST(CMarkupTest, SetDocVerdicts) {
     struct Case {
