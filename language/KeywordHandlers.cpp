@@ -98,21 +98,23 @@ bool EvaluateColour(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
     return true;
 }
 
+double Total(const std::vector<double>& numbers) {
+    double sum = 0;
+    for (double v : numbers) sum += v;
+    return sum;
+}
+
 bool Sum(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
     std::vector<double> numbers;
     if (!AnsweredNumbers(member, code, &numbers)) return false;
-    double sum = 0;
-    for (double v : numbers) sum += v;
-    CTazmoLanguage::SetNumber(member, sum);
+    CTazmoLanguage::SetNumber(member, Total(numbers));
     return true;
 }
 
 bool Avg(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
     std::vector<double> numbers;
     if (!AnsweredNumbers(member, code, &numbers)) return false;
-    double sum = 0;
-    for (double v : numbers) sum += v;
-    CTazmoLanguage::SetNumber(member, numbers.empty() ? 0 : sum / static_cast<double>(numbers.size()));
+    CTazmoLanguage::SetNumber(member, numbers.empty() ? 0 : Total(numbers) / static_cast<double>(numbers.size()));
     return true;
 }
 
