@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/LittleEndian.h"
+
 namespace {
 
 size_t Len16(const char16_t* p) {
@@ -405,7 +407,7 @@ CString CString::FromUtf16LE(std::string_view bytes) {
     std::u16string out;
     out.resize(bytes.size() / 2);
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = char16_t(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+        out[i] = char16_t(ReadLE16(bytes.data() + 2 * i));
     return CString(std::move(out));
 }
 
