@@ -504,7 +504,7 @@ TEST(CompilerTest, NestingIsBoundedAtTheOpeningToken) {
         {"FOR I = 1 To 2\n", "\nNEXT", "DIM I\n", SE_ForSyntax},
     };
     for (const Nest& n : nests) {
-        for (int depth : {kMaxNesting, kMaxNesting + 1}) {
+        for (int depth : {script_limits::kMaxNesting, script_limits::kMaxNesting + 1}) {
             std::string script = n.prefix, tail;
             std::vector<int> opens;
             for (int k = 0; k < depth; ++k) {
@@ -514,7 +514,7 @@ TEST(CompilerTest, NestingIsBoundedAtTheOpeningToken) {
             }
             std::string inner = n.code == SE_UnclosedIf || n.code == SE_ForSyntax ? "DIM Z = 1" : "1";
             Compiled compiled(script + inner + tail);
-            if (depth == kMaxNesting) {
+            if (depth == script_limits::kMaxNesting) {
                 EXPECT_TRUE(compiled.ok) << n.open << " " << Triple(compiled);
             } else {
                 EXPECT_FALSE(compiled.ok) << n.open;
