@@ -14,25 +14,11 @@
 
 namespace {
 
-enum ArrayMethodId {
-    kPush = 5,
-    kIndexOf = 16,
-    kSort = 26,
-    kSortDesc = 27,
-    kInsert = 29,
-    kInsertAt = 30,
-    kRemove = 31,
-    kRemoveAt = 32,
-    kMerge = 34,
-    kSetAt = 41,
-    kJoin = 42,
-};
-
 bool IsArrayMethod(int id, const CToken* receiver) {
     switch (id) {
-    case kIndexOf: return receiver && receiver->m_arrayDepth > 0; // texts are the scalar methods'
-    case kPush: case kSort: case kSortDesc: case kInsert: case kInsertAt: case kRemove: case kRemoveAt:
-    case kMerge: case kSetAt: case kJoin: case kShuffle: case kSelectRandom:
+    case MT_IndexOf: return receiver && receiver->m_arrayDepth > 0; // texts are the scalar methods'
+    case MT_Push: case MT_Sort: case MT_SortDesc: case MT_Insert: case MT_InsertAt: case MT_Remove: case MT_RemoveAt:
+    case MT_Merge: case MT_SetAt: case MT_Join: case MT_Shuffle: case MT_SelectRandom:
         return true;
     default:
         return false;
@@ -162,7 +148,7 @@ bool EvaluateArrayMethod(CTazmoLanguage* language, CToken* method, CodeVector& c
     if (a2 == method) a2 = nullptr;
 
     switch (id) {
-    case kPush: {
+    case MT_Push: {
         // Into the variable's own storage, not the copy read for the call.
         CToken* target = receiver;
         if (receiver->m_kind == TK_Variable)
@@ -172,30 +158,30 @@ bool EvaluateArrayMethod(CTazmoLanguage* language, CToken* method, CodeVector& c
         CTazmoLanguage::SetNone(method);
         return true;
     }
-    case kIndexOf:
+    case MT_IndexOf:
         if (a1) CTazmoLanguage::SetNumber(method, IndexInArray(*receiver, *a1, a2));
         else CTazmoLanguage::SetNone(method);
         return true;
-    case kJoin: {
+    case MT_Join: {
         const CString text = Join(*receiver, a1 ? a1->ToString(0) : CString(u";"));
         method->Clear();
         method->SetString(text);
         return true;
     }
-    case kSelectRandom:
+    case MT_SelectRandom:
         SelectRandomCopy(language, method, receiver, a1 ? DoubleToInt32(a1->m_number) : 1);
         return true;
-    case kShuffle: {
+    case MT_Shuffle: {
         language->AssignValue(method, receiver);
         const int offset = a1 ? DoubleToInt32(a1->m_number) : language->GetRandomSeedOffset();
         method->Shuffle(AbsWrap(AddWrap(language->GetRandomSeed(), offset)));
         break;
     }
-    case kSort:
-    case kSortDesc: {
+    case MT_Sort:
+    case MT_SortDesc: {
         std::vector<double> numbers;
         receiver->GetNumberVector(&numbers);
-        SortNumbers(&numbers, id == kSortDesc);
+        SortNumbers(&numbers, id == MT_SortDesc);
         method->Clear();
         method->m_type = VT_Number;
         method->m_arrayDepth = 1;
@@ -207,22 +193,22 @@ bool EvaluateArrayMethod(CTazmoLanguage* language, CToken* method, CodeVector& c
         // The edits: each needs its arguments; without them the result is None.
         method->Clear();
         switch (id) {
-        case kInsert:
+        case MT_Insert:
             if (a1) CToken::Append(method, *receiver, *a1);
             break;
-        case kMerge:
+        case MT_Merge:
             if (a1) CToken::Add(*receiver, *a1, method);
             break;
-        case kRemove:
+        case MT_Remove:
             if (a1) CToken::Subtract(*receiver, *a1, method);
             break;
-        case kRemoveAt:
+        case MT_RemoveAt:
             if (a1) CToken::RemoveAt(*receiver, method, a1->m_number);
             break;
-        case kInsertAt:
+        case MT_InsertAt:
             if (a1 && a2) CToken::InsertAt(*receiver, a1->m_number, *a2, method);
             break;
-        case kSetAt:
+        case MT_SetAt:
             if (a1 && a2) CToken::SetAt(*a2, method, *receiver, a1->m_number);
             break;
         default:

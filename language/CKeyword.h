@@ -15,6 +15,8 @@ public:
 
     // Takes every field of the alternative (and its chain); frees that record.
     void ShiftNext();
+    // The value is exactly this code or id (PS_, AO_, IW_, FN_ ...).
+    bool HasValue(int code) const { return m_value == code; }
 
     int m_kind = TK_Number;
     double m_value = 0.0;

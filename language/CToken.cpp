@@ -433,7 +433,7 @@ void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* kee
 
 bool CanStayCompact(const CToken& array) {
     if (!array.m_inVector) return false;
-    if (array.m_numbers.size() > static_cast<size_t>(kMaxExpandedItems)) return true;
+    if (array.m_numbers.size() > static_cast<size_t>(script_limits::kMaxExpandedItems)) return true;
     // Elements read otherwise in a date array (an index past the end, FlattenNumbers)
     // and for markers, which GetMin and GetMax skip only in elements.
     return array.m_type == VT_Number &&

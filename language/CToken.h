@@ -95,5 +95,5 @@ void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* kee
 bool AllContainedIn(const std::vector<double>& a, const std::vector<double>& b);
 // A compact array that a reordering or a selection may leave compact: its elements would
 // read as its numbers (a Number array without NR or NotAsked), or they would be more
-// than kMaxExpandedItems tokens.
+// than script_limits::kMaxExpandedItems tokens.
 bool CanStayCompact(const CToken& array);

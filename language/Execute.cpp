@@ -172,12 +172,12 @@ void CTazmoLanguage::EvaluateArithmetic(CToken* token, CodeVector& code) {
         return;
     }
     switch (IdOf(token)) {
-    case 0: CToken::Add(*l, *r, token); break;
-    case 1: CToken::Subtract(*l, *r, token); break;
-    case 2: CToken::Multiply(*l, *r, token); break;
-    case 3: CToken::Divide(*l, *r, token); break;
-    case 4: CToken::Intersect(*l, *r, token); break;
-    case 5: CToken::Modulo(*l, *r, token); break;
+    case AO_Add: CToken::Add(*l, *r, token); break;
+    case AO_Subtract: CToken::Subtract(*l, *r, token); break;
+    case AO_Multiply: CToken::Multiply(*l, *r, token); break;
+    case AO_Divide: CToken::Divide(*l, *r, token); break;
+    case AO_Intersect: CToken::Intersect(*l, *r, token); break;
+    case AO_Mod: CToken::Modulo(*l, *r, token); break;
     default: SetNone(token); break;
     }
 }
@@ -193,22 +193,22 @@ void CTazmoLanguage::EvaluateComparison(CToken* token, CodeVector& code) {
     const CToken& r = *pr;
     bool value = false;
     switch (IdOf(token)) {
-    case 0: value = CToken::Equals(l, r); break;
-    case 1: value = !CToken::Equals(l, r); break;
-    case 2: value = CToken::Greater(r, l); break;
-    case 3: value = CToken::GreaterOrEqual(r, l); break;
-    case 4: value = CToken::Greater(l, r); break;
-    case 5: value = CToken::GreaterOrEqual(l, r); break;
-    case 6: value = ShareAValue(NumbersOf(l), NumbersOf(r)); break;
-    case 7: // the intersection is an empty number array
+    case CO_Equal: value = CToken::Equals(l, r); break;
+    case CO_NotEqual: value = !CToken::Equals(l, r); break;
+    case CO_Less: value = CToken::Greater(r, l); break;
+    case CO_LessOrEqual: value = CToken::GreaterOrEqual(r, l); break;
+    case CO_Greater: value = CToken::Greater(l, r); break;
+    case CO_GreaterOrEqual: value = CToken::GreaterOrEqual(l, r); break;
+    case CO_Has: value = ShareAValue(NumbersOf(l), NumbersOf(r)); break;
+    case CO_HasNone: // the intersection is an empty number array
         value = BothNumberSets(l, r) && !ShareAValue(NumbersOf(l), NumbersOf(r));
         break;
-    case 8: value = CToken::Equals(l, r); break;
-    case 9:
+    case CO_HasAllAndNoOther: value = CToken::Equals(l, r); break;
+    case CO_HasAll:
         // Two scalars are one-element sets: every value of R occurs in L.
         value = BothNumberScalars(l, r) ? l.m_number == r.m_number : CToken::Greater(l, r);
         break;
-    case 10: {
+    case CO_HasAndNoOther: {
         // L and R intersect and R is L + R: L is not empty and every value of L is in R.
         if (!BothNumberSets(l, r)) break;
         const std::vector<double> a = NumbersOf(l);
@@ -227,8 +227,8 @@ void CTazmoLanguage::EvaluateLogical(CToken* token, CodeVector& code) {
     if (l && r && l->IsNumber() && r->IsNumber()) {
         const bool a = IsTrue(l->m_number), b = IsTrue(r->m_number);
         switch (IdOf(token)) {
-        case 0: value = a && b; break;
-        case 1: value = a || b; break;
+        case LO_And: value = a && b; break;
+        case LO_Or: value = a || b; break;
         default: break;
         }
     }
@@ -245,7 +245,7 @@ void CTazmoLanguage::InitAggregate(CToken* token, CodeVector& code) {
     if (!aggregate) return;
     aggregate->Clear();
     switch (IdOf(aggregate)) {
-    case 0: // ForSum
+    case LW_ForSum:
         if (aggregate->m_staticType == VT_Number) {
             if (aggregate->m_staticDepth == 1) aggregate->SetNumberArray({});
             else SetNumber(aggregate, 0.0);
@@ -253,8 +253,8 @@ void CTazmoLanguage::InitAggregate(CToken* token, CodeVector& code) {
             aggregate->SetString(CString());
         }
         break;
-    case 1: aggregate->SetNumberArray({}); break; // ForSet
-    case 2: case 3: SetNumber(aggregate, NR); break; // ForMax, ForMin
+    case LW_ForSet: aggregate->SetNumberArray({}); break;
+    case LW_ForMax: case LW_ForMin: SetNumber(aggregate, NR); break;
     default: break;
     }
 }
@@ -263,7 +263,7 @@ void CTazmoLanguage::EvaluateControl(CToken* token, CodeVector& code, int* posit
     const int n = static_cast<int>(code.size());
     auto advance = [](CToken* counter) { SetNumber(counter, counter->m_number + 1.0); };
     switch (IdOf(token)) {
-    case 0: { // aggregate step
+    case CC_AggregateStep: {
         CToken* counter = GetOperand(code, token, 0);
         const CToken* bound = GetOperand(code, token, 1);
         if (!counter || !bound) break;
@@ -271,29 +271,29 @@ void CTazmoLanguage::EvaluateControl(CToken* token, CodeVector& code, int* posit
         if (bound->m_number < counter->m_number) JumpTo(OperandIndex(token, 2), n, position);
         break;
     }
-    case 1: { // FOR test
+    case CC_ForTest: {
         const CToken* counter = GetOperand(code, token, 0);
         const CToken* end = GetOperand(code, token, 1);
         if (counter && end && end->m_number < counter->m_number) JumpTo(OperandIndex(token, 2), n, position);
         break;
     }
-    case 2: // NEXT
+    case CC_Next:
         if (CToken* counter = GetOperand(code, token, 0)) advance(counter);
         break;
-    case 3: JumpTo(OperandIndex(token, 0), n, position); break;
-    case 4: {
+    case CC_Jump: JumpTo(OperandIndex(token, 0), n, position); break;
+    case CC_JumpIfFalse: {
         const CToken* condition = GetOperand(code, token, 0);
         if (condition && condition->m_number == 0.0) JumpTo(OperandIndex(token, 1), n, position);
         break;
     }
-    case 5: { // RETURN: the value goes to the last token, which does not run
+    case CC_Return: { // the value goes to the last token, which does not run
         CToken* last = code[static_cast<size_t>(n - 1)];
         CToken* value = GetOperand(code, token, 0);
         if (value && value != last) AssignValue(last, value);
         *position = n - 1;
         break;
     }
-    case 6: token->Clear(); break; // no RETURN ran: no value left from an earlier run
+    case CC_ResultHolder: token->Clear(); break; // no RETURN ran: no value left from an earlier run
     default: break;
     }
 }
@@ -302,8 +302,8 @@ void CTazmoLanguage::EvaluateAggregate(CToken* token, CodeVector& code, int* pos
     CToken* expression = GetOperand(code, token, 0);
     if (expression && expression != token) {
         switch (IdOf(token)) {
-        case 0: CToken::Add(*token, *expression, token); break; // ForSum
-        case 1: // ForSet
+        case LW_ForSum: CToken::Add(*token, *expression, token); break;
+        case LW_ForSet:
             if (expression->m_arrayDepth > 0) {
                 CToken::Add(*token, *expression, token);
             } else {
@@ -312,13 +312,13 @@ void CTazmoLanguage::EvaluateAggregate(CToken* token, CodeVector& code, int* pos
                 CToken::Add(*token, single, token);
             }
             break;
-        case 2: // ForMax
-        case 3: // ForMin
+        case LW_ForMax:
+        case LW_ForMin:
             if (token->m_type == VT_Unknown) {
                 AssignValue(token, expression);
             } else if (expression->IsNumber() && expression->m_number != NR) {
                 const double x = expression->m_number;
-                const bool replace = IdOf(token) == 2 ? token->m_number < x
+                const bool replace = IdOf(token) == LW_ForMax ? token->m_number < x
                                                       : (token->m_number > x || token->m_number == NR);
                 if (replace) token->m_number = x;
             }

@@ -17,33 +17,6 @@
 
 namespace {
 
-enum FunctionId {
-    kSize = 0,
-    kNot = 2,
-    kInt = 5,
-    kWeekDay = 7,
-    kWeekDayAsString = 15,
-    kMonthAsString = 16,
-    kCvNrNi = 19,
-    kLen = 21,
-    kGetParameter = 24,
-    kVal = 25,
-    kOn = 26,
-    kMid = 28,
-    kInStr = 31,
-    kUCase = 33,
-    kLCase = 34,
-    kRange = 35,
-    kCDate = 37,
-    kKhi2 = 50,
-    kNormal = 51,
-    kNormalInv = 52,
-    kStudent = 53,
-    kFindIndexIn = 57,
-    kMoy = 208,
-    kSomme = 209,
-};
-
 // Spans beyond this would exhaust memory before they could be used.
 constexpr int64_t kMaxRangeItems = 10000000;
 
@@ -66,12 +39,12 @@ double DatePartOf(int id, const CToken* date) {
     SYSTEMTIME st;
     if (!DateFields(date, &st)) return -1;
     switch (id) {
-    case kWeekDay: return st.wDayOfWeek + 1;
-    case kMonth: return st.wMonth;
-    case kYear: return st.wYear;
-    case kDay: return st.wDay;
-    case kHour: return st.wHour;
-    case kMinute: return st.wMinute;
+    case FN_WeekDay: return st.wDayOfWeek + 1;
+    case FN_Month: return st.wMonth;
+    case FN_Year: return st.wYear;
+    case FN_Day: return st.wDay;
+    case FN_Hour: return st.wHour;
+    case FN_Minute: return st.wMinute;
     default: return st.wSecond;
     }
 }
@@ -81,7 +54,7 @@ CString DateNameOf(int id, const CToken* date) {
     SYSTEMTIME st;
     if (!DateFields(date, &st)) return CString();
     const char16_t* name =
-        id == kWeekDayAsString ? EnglishWeekdayName(st.wDayOfWeek, false) : EnglishMonthName(st.wMonth - 1, false);
+        id == FN_WeekDayAsString ? EnglishWeekdayName(st.wDayOfWeek, false) : EnglishMonthName(st.wMonth - 1, false);
     return name ? CString(name) : CString();
 }
 
@@ -204,50 +177,50 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
     const int argumentCount = token->m_operands.GetSize();
     const int id = IdOf(token);
     switch (id) {
-    case kSize:
+    case FN_Size:
         SetNumber(token, a1 && a1->m_arrayDepth > 0 ? a1->GetCount() : 0);
         return true;
-    case kNot:
+    case FN_Not:
         if (IsNumberScalar(a1)) SetNumber(token, a1->m_number == 0.0 ? 1.0 : 0.0);
         else SetNone(token);
         return true;
-    case kInt:
+    case FN_Int:
         if (IsNumberScalar(a1)) SetNumber(token, DoubleToInt32(a1->m_number));
         else SetNone(token);
         return true;
-    case kWeekDay:
-    case kMonth:
-    case kYear:
-    case kDay:
-    case kHour:
-    case kMinute:
-    case kSecond:
+    case FN_WeekDay:
+    case FN_Month:
+    case FN_Year:
+    case FN_Day:
+    case FN_Hour:
+    case FN_Minute:
+    case FN_Second:
         if (IsDateScalar(a1)) SetNumber(token, DatePartOf(id, a1));
         else SetNone(token);
         return true;
-    case kWeekDayAsString:
-    case kMonthAsString:
+    case FN_WeekDayAsString:
+    case FN_MonthAsString:
         if (IsDateScalar(a1)) SetText(token, DateNameOf(id, a1));
         else SetNone(token);
         return true;
-    case kCvNrNi:
+    case FN_CvNrNi:
         if (!IsNumberScalar(a1)) SetNone(token);
         else if (a1->m_number != NR && a1->m_number != NotAsked) SetNumber(token, a1->m_number);
         else if (argumentCount < 2) SetNumber(token, 0.0);
         else if (IsNumberScalar(a2)) SetNumber(token, a2->m_number);
         else SetNone(token);
         return true;
-    case kLen:
+    case FN_Len:
         if (IsStringScalar(a1)) SetNumber(token, a1->m_text.GetLength());
         else SetNone(token);
         return true;
-    case kGetParameter:
+    case FN_GetParameter:
         SetNumber(token, GetParameter(a1, a2, a3));
         return true;
-    case kVal:
+    case FN_Val:
         SetNumber(token, Val(a1));
         return true;
-    case kOn: { // the chosen argument, else the last
+    case FN_On: { // the chosen argument, else the last
         const int choices = argumentCount - 1;
         const int v = DoubleToInt32(NumberOf(a1));
         CToken* chosen = GetOperand(code, token, v >= 1 && v <= choices ? v : argumentCount - 1);
@@ -255,77 +228,77 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
         else SetNone(token);
         return true;
     }
-    case kMid:
+    case FN_Mid:
         SetText(token, Mid(a1, a2, a3));
         return true;
-    case kInStr:
+    case FN_InStr:
         SetNumber(token, InStr(a1, a2));
         return true;
-    case kUCase:
-    case kLCase: {
+    case FN_UCase:
+    case FN_LCase: {
         CString text = TextOf(a1);
-        if (id == kUCase) text.MakeUpper();
+        if (id == FN_UCase) text.MakeUpper();
         else text.MakeLower();
         SetText(token, text);
         return true;
     }
-    case kRange:
+    case FN_Range:
         Range(token, a1, a2);
         return true;
-    case kCDate:
+    case FN_CDate:
         CDate(token, a1);
         return true;
-    case kKhi2:
-    case kStudent: { // the numbers whatever the types; NaN degrees fail the guard too
+    case FN_Khi2:
+    case FN_Student: { // the numbers whatever the types; NaN degrees fail the guard too
         const double x = NumberOf(a1);
         const double degrees = NumberOf(a2);
         if (!(degrees > 0) || x == NR) SetNumber(token, NR);
-        else if (id == kKhi2) SetNumber(token, Khi2(x, DoubleToInt32(degrees)));
+        else if (id == FN_Khi2) SetNumber(token, Khi2(x, DoubleToInt32(degrees)));
         else SetNumber(token, Student(x, DoubleToInt32(degrees)));
         return true;
     }
-    case kNormal:
+    case FN_Normal:
         SetNumber(token, NumberOf(a1) == NR ? NR : Normal(NumberOf(a1)));
         return true;
-    case kNormalInv: {
+    case FN_NormalInv: {
         const double p = NumberOf(a1);
         SetNumber(token, p >= 0 && p < 1 ? NormalInv(p) : NR);
         return true;
     }
-    case kFindIndexIn:
+    case FN_FindIndexIn:
         SetNumber(token, FindIndexIn(a1, a2));
         return true;
-    case kAbs:
+    case FN_Abs:
         if (IsNumberScalar(a1)) SetNumber(token, a1->m_number == NR ? NR : std::fabs(a1->m_number));
         else SetNone(token);
         return true;
-    case kPow:
+    case FN_Pow:
         SetNumber(token, IsNumberScalar(a1) && IsNumberScalar(a2) ? std::pow(a1->m_number, a2->m_number) : NR);
         return true;
-    case kReplace:
+    case FN_Replace:
         SetText(token, Replace(a1, a2, a3));
         return true;
-    case kIsDate: {
+    case FN_IsDate: {
         double date = 0;
         if (IsStringScalar(a1)) SetNumber(token, VarDateFromStr(a1->m_text, LOCALE_USER_DEFAULT, 0, &date) ? 1 : 0);
         else SetNone(token);
         return true;
     }
-    case kIsEmail:
-    case kIsUKPostcode:
+    case FN_IsEmail:
+    case FN_IsUKPostcode:
         if (!IsStringScalar(a1)) SetNone(token);
-        else SetNumber(token, (id == kIsEmail ? IsEmail(a1->m_text) : IsUKPostcode(a1->m_text)) ? 1 : 0);
+        else SetNumber(token, (id == FN_IsEmail ? IsEmail(a1->m_text) : IsUKPostcode(a1->m_text)) ? 1 : 0);
         return true;
-    case kFormat:
+    case FN_Format:
         SetText(token, FormatFixed(a1, a2));
         return true;
-    case kMoy:
-    case kSomme:
-        SetNumber(token, SumOfAnswered(a1, id == kMoy));
+    case FN_Avg:
+    case FN_Sum:
+        SetNumber(token, SumOfAnswered(a1, id == FN_Avg));
         return true;
-    case kMin:
-    case kMax: {
-        const bool isMin = id == kMin;
+    case FN_Min:
+    case FN_Max: {
+        const bool isMin = id == FN_Min;
         const double start = isMin ? 1e77 : -1e77;
         double best = start;
         for (int k = 0; k < argumentCount; ++k) {
@@ -337,11 +310,11 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
         SetNumber(token, best == start ? NR : best);
         return true;
     }
-    case kIndexOfMin:
-    case kIndexOfMax:
-        SetNumber(token, IndexOfExtreme(a1, a2, id == kIndexOfMax));
+    case FN_IndexOfMin:
+    case FN_IndexOfMax:
+        SetNumber(token, IndexOfExtreme(a1, a2, id == FN_IndexOfMax));
         return true;
-    case kShuffle: {
+    case FN_Shuffle: {
         if (!a1) {
             SetNone(token);
             return true;
@@ -352,7 +325,7 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
         token->Shuffle(AbsWrap(AddWrap(seed, offset)));
         return true;
     }
-    case kSelectRandom:
+    case FN_SelectRandom:
         if (a1 && IsNumberScalar(a2)) SelectRandomCopy(this, token, a1, DoubleToInt32(a2->m_number));
         else SetNone(token);
         return true;

@@ -12,26 +12,18 @@
 
 namespace {
 
-// The date parts only the properties know.
-enum DayPartId {
-    kDayOfWeek = 10,
-    kDayOfYear = 11,
-};
-
-enum ColourId { kToRgb = 38, kToRgba = 39, kToHexa = 40 };
-
 double DatePart(int id, double date) {
     UDATE fields;
     if (!VarUdateFromDate(date, 0, &fields)) return -1;
     switch (id) {
-    case kMonth: return fields.st.wMonth;
-    case kYear: return fields.st.wYear;
-    case kDay: return fields.st.wDay;
-    case kHour: return fields.st.wHour;
-    case kMinute: return fields.st.wMinute;
-    case kSecond: return fields.st.wSecond;
-    case kDayOfWeek: return fields.st.wDayOfWeek + 1;
-    case kDayOfYear: return fields.wDayOfYear;
+    case DP_Month: return fields.st.wMonth;
+    case DP_Year: return fields.st.wYear;
+    case DP_Day: return fields.st.wDay;
+    case DP_Hour: return fields.st.wHour;
+    case DP_Minute: return fields.st.wMinute;
+    case DP_Second: return fields.st.wSecond;
+    case PR_DayOfWeek: return fields.st.wDayOfWeek + 1;
+    case PR_DayOfYear: return fields.wDayOfYear;
     default: return 0;
     }
 }
@@ -87,9 +79,9 @@ bool EvaluateColour(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
     CString result;
     if (ReadColour(receiver->m_text, rgb, &alpha)) {
         switch (DoubleToInt32(member->m_value)) {
-        case kToRgb: result = FormatText(u"%d,%d,%d", rgb[0], rgb[1], rgb[2]); break;
-        case kToRgba: result = FormatText(u"%d,%d,%d,%g", rgb[0], rgb[1], rgb[2], alpha); break;
-        case kToHexa: result = FormatText(u"#%02x%02x%02x", rgb[0], rgb[1], rgb[2]); break;
+        case MT_ToRGB: result = FormatText(u"%d,%d,%d", rgb[0], rgb[1], rgb[2]); break;
+        case MT_ToRGBA: result = FormatText(u"%d,%d,%d,%g", rgb[0], rgb[1], rgb[2], alpha); break;
+        case MT_ToHexa: result = FormatText(u"#%02x%02x%02x", rgb[0], rgb[1], rgb[2]); break;
         default: break;
         }
     }
@@ -164,10 +156,10 @@ bool EvaluateMinMax(CTazmoLanguage*, CToken* member, CodeVector& code, int*) {
         const size_t low = static_cast<size_t>(n) - 1;
         const size_t high = count - static_cast<size_t>(n);
         switch (DoubleToInt32(member->m_value)) {
-        case kMin: result = values[low]; break;
-        case kMax: result = values[high]; break;
-        case kIndexOfMin: result = positions[low]; break;
-        case kIndexOfMax: result = positions[high]; break;
+        case MT_Min: result = values[low]; break;
+        case MT_Max: result = values[high]; break;
+        case MT_IndexOfMin: result = positions[low]; break;
+        case MT_IndexOfMax: result = positions[high]; break;
         default: break;
         }
     }

@@ -100,6 +100,94 @@ enum TokenKind : int {
     TK_KelObject = 41,
 };
 
+// The value (m_value) of a token, by kind: what the evaluators and the compiler
+// switch on. The keyword ids of functions, methods and properties are in
+// KeywordIds.h.
+
+// TK_Paren and TK_Bracket.
+enum PairSide : int {
+    PS_Open = 0,  // ( or [
+    PS_Close = 1, // ) or ]
+};
+
+// TK_Arithmetic.
+enum ArithmeticOp : int {
+    AO_Add = 0,       // +, Union
+    AO_Subtract = 1,  // -
+    AO_Multiply = 2,  // *
+    AO_Divide = 3,    // /
+    AO_Intersect = 4, // |, Intersection
+    AO_Mod = 5,       // Mod
+};
+
+// TK_Comparison: the comparisons and the set tests.
+enum ComparisonOp : int {
+    CO_Equal = 0,              // =
+    CO_NotEqual = 1,           // <>
+    CO_Less = 2,               // <, In: for sets, L within R
+    CO_LessOrEqual = 3,        // <=
+    CO_Greater = 4,            // >: for sets, R within L
+    CO_GreaterOrEqual = 5,     // >=
+    CO_Has = 6,                // Has, A: L and R share a value
+    CO_HasNone = 7,            // HasNone, AAucun: no shared value
+    CO_HasAllAndNoOther = 8,   // HasAllAndNoOther: the same set
+    CO_HasAll = 9,             // HasAll, AToutes: R within L
+    CO_HasAndNoOther = 10,     // HasAndNoOther: L not empty and within R
+};
+
+// TK_Logical.
+enum LogicalOp : int {
+    LO_And = 0, // And, Et
+    LO_Or = 1,  // Or, Ou
+};
+
+// TK_LoopWord: the aggregates (the only loop words left in compiled code) and
+// the words of FOR loops.
+enum LoopWordCode : int {
+    LW_ForSum = 0, // ForSum("i", n, x): sum, text or union of x
+    LW_ForSet = 1, // ForSet: union of x as a number set
+    LW_ForMax = 2, // ForMax: largest number x
+    LW_ForMin = 3, // ForMin: smallest number x
+    LW_For = 4,    // FOR v = a To b
+    LW_Next = 5,   // NEXT [v]
+    LW_To = 6,     // To of a FOR line
+    LW_Exit = 7,   // EXIT alone: no statement
+    LW_Break = 8,  // BREAK, or EXIT FOR folded by the lexer
+};
+
+// TK_IfWord.
+enum IfWordCode : int {
+    IW_If = 0,     // IF
+    IW_EndIf = 1,  // ENDIF, or END IF folded by the lexer
+    IW_Then = 2,   // THEN
+    IW_Else = 3,   // ELSE
+    IW_ElseIf = 4, // ELSEIF
+    IW_End = 5,    // END alone
+};
+
+// TK_Control: the instructions the compiler makes for loops, branches and RETURN.
+// Operands as listed.
+enum ControlCode : int {
+    CC_AggregateStep = 0, // counter, bound, exit: count up, leave past the bound
+    CC_ForTest = 1,       // counter, end, exit: leave when end < counter
+    CC_Next = 2,          // counter: count up
+    CC_Jump = 3,          // target
+    CC_JumpIfFalse = 4,   // condition, target: jump when the condition is 0.0
+    CC_Return = 5,        // value: copied to the last token, which ends the run
+    CC_ResultHolder = 6,  // none: the last token, holding what RETURN gave
+};
+
+// TK_Dim.
+enum DimCode : int {
+    DM_Declared = 0,         // DIM name: a variable's storage
+    DM_AggregateCounter = 1, // the counter an aggregate declares by its string
+};
+
+// TK_AggregateInit: its value is the counter's first value.
+enum AggregateInitCode : int {
+    AI_FirstCount = 1, // the counter starts one below, the step makes it 1
+};
+
 // Numeric error codes of the interpreter (the language has no message texts).
 enum ScriptErrorCode : int {
     SE_None = 0,
@@ -175,9 +263,14 @@ constexpr double NR = -999999.99;
 constexpr double NotAsked = -888888.88;
 
 // Limits that keep a host alive on hostile scripts.
+namespace script_limits {
 constexpr long long kMaxSetLiteralItems = 10000000; // {a To b}: error 12 beyond
 constexpr int kMaxNesting = 200;                    // brackets, IF and FOR
 constexpr int kMaxExpandedItems = 100000;           // element tokens made from one compact array
+} // namespace script_limits
+
+// The compiler's old spelling, until it names script_limits::kMaxNesting.
+using script_limits::kMaxNesting;
 
 // Per-keyword evaluator of properties and methods.
 typedef bool (*KeywordHandler)(CTazmoLanguage* language, CToken* member, std::vector<CToken*>& code, int* runError);

@@ -171,28 +171,29 @@ bool Lexer::Step() {
         newline->m_length = 1;
         return true;
     }
-    case u'(': Add(TK_Paren, 0)->m_sourceText = c; return true;
-    case u')': Add(TK_Paren, 1)->m_sourceText = c; return true;
-    case u'[': Add(TK_Bracket, 0)->m_sourceText = c; return true;
-    case u']': Add(TK_Bracket, 1)->m_sourceText = c; return true;
+    case u'(': Add(TK_Paren, PS_Open)->m_sourceText = c; return true;
+    case u')': Add(TK_Paren, PS_Close)->m_sourceText = c; return true;
+    case u'[': Add(TK_Bracket, PS_Open)->m_sourceText = c; return true;
+    case u']': Add(TK_Bracket, PS_Close)->m_sourceText = c; return true;
     case u',': Add(TK_Comma, 0)->m_sourceText = c; return true;
     case u':': Add(TK_Colon, 0)->m_sourceText = c; return true;
-    case u'+': Add(TK_Arithmetic, 0)->m_sourceText = c; return true;
-    case u'*': Add(TK_Arithmetic, 2)->m_sourceText = c; return true;
-    case u'/': Add(TK_Arithmetic, 3)->m_sourceText = c; return true;
-    case u'|': Add(TK_Arithmetic, 4)->m_sourceText = c; return true;
-    case u'=': Add(TK_Comparison, 0)->m_sourceText = c; return true;
+    case u'+': Add(TK_Arithmetic, AO_Add)->m_sourceText = c; return true;
+    case u'*': Add(TK_Arithmetic, AO_Multiply)->m_sourceText = c; return true;
+    case u'/': Add(TK_Arithmetic, AO_Divide)->m_sourceText = c; return true;
+    case u'|': Add(TK_Arithmetic, AO_Intersect)->m_sourceText = c; return true;
+    case u'=': Add(TK_Comparison, CO_Equal)->m_sourceText = c; return true;
     case u'<':
         if (next == u'=' || next == u'>') m_n = 2;
-        Add(TK_Comparison, next == u'=' ? 3 : next == u'>' ? 1 : 2)->m_sourceText = Slice(m_pos, m_n);
+        Add(TK_Comparison, next == u'=' ? CO_LessOrEqual : next == u'>' ? CO_NotEqual : CO_Less)->m_sourceText =
+            Slice(m_pos, m_n);
         return true;
     case u'>':
         if (next == u'=') m_n = 2;
-        Add(TK_Comparison, next == u'=' ? 5 : 4)->m_sourceText = Slice(m_pos, m_n);
+        Add(TK_Comparison, next == u'=' ? CO_GreaterOrEqual : CO_Greater)->m_sourceText = Slice(m_pos, m_n);
         return true;
     case u'-':
         if (IsAsciiDigit(next)) break;
-        Add(TK_Arithmetic, 1)->m_sourceText = c;
+        Add(TK_Arithmetic, AO_Subtract)->m_sourceText = c;
         return true;
     case u'.':
         if (IsAsciiDigit(next)) break;
@@ -277,7 +278,7 @@ bool Lexer::LexSet() {
     // The item limit of one literal also holds for all the literals of a pass.
     if (accepted) {
         m_setItems += static_cast<long long>(items.size());
-        if (m_setItems > kMaxSetLiteralItems) {
+        if (m_setItems > script_limits::kMaxSetLiteralItems) {
             accepted = false;
             items = std::vector<int>();
         }
@@ -382,11 +383,11 @@ void Lexer::LexName() {
             // END IF and EXIT FOR fold into one word.
             CToken* previous = Previous();
             if (previous && previous->m_kind == token->m_kind) {
-                if (token->m_kind == TK_IfWord && previous->m_value == 5 && token->m_value == 0) {
-                    previous->m_value = 1;
+                if (token->m_kind == TK_IfWord && previous->HasValue(IW_End) && token->HasValue(IW_If)) {
+                    previous->m_value = IW_EndIf;
                     token->m_enabled = 0;
-                } else if (token->m_kind == TK_LoopWord && previous->m_value == 7 && token->m_value == 4) {
-                    previous->m_value = 8;
+                } else if (token->m_kind == TK_LoopWord && previous->HasValue(LW_Exit) && token->HasValue(LW_For)) {
+                    previous->m_value = LW_Break;
                     token->m_enabled = 0;
                 }
             }
@@ -394,7 +395,7 @@ void Lexer::LexName() {
         }
     }
     if (EqualsNoCase(m_s + m_pos, m_n, u"DIM")) {
-        CToken* dim = Add(TK_Dim, 0);
+        CToken* dim = Add(TK_Dim, DM_Declared);
         LexDim(dim);
         return;
     }

@@ -17,32 +17,6 @@
 
 namespace {
 
-enum ScalarMethodId {
-    kToString = 0,
-    kTypeOf = 1,
-    kToInt = 6,
-    kRound = 7,
-    kCeil = 8,
-    kFloor = 9,
-    kToSeconds = 10,
-    kToMinutes = 11,
-    kToHours = 12,
-    kToDays = 13,
-    kToUpperCase = 14,
-    kToLowerCase = 15,
-    kIndexOf = 16,
-    kSubString = 17,
-    kLeft = 18,
-    kRight = 19,
-    kSplit = 20,
-    kTrim = 21,
-    kIsMatch = 22,
-    kToNumber = 23,
-    kIsNumber = 24,
-    kToDate = 33,
-    kSplitToNumbers = 51,
-};
-
 void SetFlag(CToken* token, bool flag) { CTazmoLanguage::SetNumber(token, flag ? 1 : 0); }
 
 // The locale-neutral text of a value, borrowed from a text value rather than
@@ -95,7 +69,7 @@ const char16_t* TypeName(const CToken* v) {
 // Round, Ceil, Floor with an optional number of decimals (not truncated).
 double RoundBy(int id, double v, const CToken* decimals) {
     if (v == NR) return NR;
-    auto f = [id](double x) { return id == kRound ? std::floor(x + 0.5) : id == kCeil ? std::ceil(x) : std::floor(x); };
+    auto f = [id](double x) { return id == MT_Round ? std::floor(x + 0.5) : id == MT_Ceil ? std::ceil(x) : std::floor(x); };
     if (!decimals || decimals->m_number == NR) return f(v);
     const double p = std::pow(10.0, decimals->m_number);
     return f(v * p) / p;
@@ -204,38 +178,38 @@ bool ScalarMethod(CTazmoLanguage* language, int id, CToken* token, CToken* recei
                   const CToken* a2, const CToken* a3) {
     const double v = receiver->m_number;
     switch (id) {
-    case kToString: SetText(token, language->ValueToString(receiver)); return true;
-    case kTypeOf: SetText(token, TypeName(receiver)); return true;
-    case kToInt: CTazmoLanguage::SetNumber(token, v == NR ? NR : std::trunc(v)); return true;
-    case kRound: case kCeil: case kFloor: CTazmoLanguage::SetNumber(token, RoundBy(id, v, a1)); return true;
-    case kToSeconds: CTazmoLanguage::SetNumber(token, v == NR ? NR : v * 24 * 3600); return true;
-    case kToMinutes: CTazmoLanguage::SetNumber(token, v == NR ? NR : v * 24 * 60); return true;
-    case kToHours: CTazmoLanguage::SetNumber(token, v == NR ? NR : v * 24); return true;
-    case kToDays: CTazmoLanguage::SetNumber(token, v); return true;
-    case kAbs: CTazmoLanguage::SetNumber(token, v == NR ? NR : std::fabs(v)); return true;
-    case kPow: {
+    case MT_ToString: SetText(token, language->ValueToString(receiver)); return true;
+    case MT_TypeOf: SetText(token, TypeName(receiver)); return true;
+    case MT_ToInt: CTazmoLanguage::SetNumber(token, v == NR ? NR : std::trunc(v)); return true;
+    case MT_Round: case MT_Ceil: case MT_Floor: CTazmoLanguage::SetNumber(token, RoundBy(id, v, a1)); return true;
+    case MT_ToSeconds: CTazmoLanguage::SetNumber(token, v == NR ? NR : v * 24 * 3600); return true;
+    case MT_ToMinutes: CTazmoLanguage::SetNumber(token, v == NR ? NR : v * 24 * 60); return true;
+    case MT_ToHours: CTazmoLanguage::SetNumber(token, v == NR ? NR : v * 24); return true;
+    case MT_ToDays: CTazmoLanguage::SetNumber(token, v); return true;
+    case MT_Abs: CTazmoLanguage::SetNumber(token, v == NR ? NR : std::fabs(v)); return true;
+    case MT_Pow: {
         const double e = a1 ? a1->m_number : NR;
         CTazmoLanguage::SetNumber(token, v == NR || e == NR ? NR : std::pow(v, e));
         return true;
     }
-    case kToUpperCase: case kToLowerCase: {
+    case MT_ToUpperCase: case MT_ToLowerCase: {
         CString text = TextOf(receiver);
-        SetText(token, id == kToUpperCase ? text.MakeUpper() : text.MakeLower());
+        SetText(token, id == MT_ToUpperCase ? text.MakeUpper() : text.MakeLower());
         return true;
     }
-    case kTrim: {
+    case MT_Trim: {
         CString text = TextOf(receiver);
         SetText(token, text.Trim());
         return true;
     }
-    case kIndexOf: // arrays are the array methods'
+    case MT_IndexOf: // arrays are the array methods'
         if (!receiver->IsString()) return false;
         CTazmoLanguage::SetNumber(token, PositionOf(receiver->m_text, TextOf(a1), a2 && a2->m_number != 0));
         return true;
-    case kSubString: SetText(token, SubString(TextOf(receiver), a1, a2)); return true;
-    case kLeft: SetText(token, Edge(TextOf(receiver), a1, true)); return true;
-    case kRight: SetText(token, Edge(TextOf(receiver), a1, false)); return true;
-    case kReplace: {
+    case MT_SubString: SetText(token, SubString(TextOf(receiver), a1, a2)); return true;
+    case MT_Left: SetText(token, Edge(TextOf(receiver), a1, true)); return true;
+    case MT_Right: SetText(token, Edge(TextOf(receiver), a1, false)); return true;
+    case MT_Replace: {
         CString text = TextOf(receiver);
         const TextOf search(a1), replacement(a2);
         if (a3 && DoubleToInt32(a3->m_number) != 0) text.Replace(search, replacement);
@@ -243,9 +217,9 @@ bool ScalarMethod(CTazmoLanguage* language, int id, CToken* token, CToken* recei
         SetText(token, text);
         return true;
     }
-    case kSplit: case kSplitToNumbers: Split(token, TextOf(receiver), a1, id == kSplitToNumbers); return true;
-    case kIsMatch: SetFlag(token, IsRegexMatch(TextOf(receiver), TextOf(a1))); return true;
-    case kToNumber: {
+    case MT_Split: case MT_SplitToNumbers: Split(token, TextOf(receiver), a1, id == MT_SplitToNumbers); return true;
+    case MT_IsMatch: SetFlag(token, IsRegexMatch(TextOf(receiver), TextOf(a1))); return true;
+    case MT_ToNumber: {
         double number = 0.0;
         if (receiver->IsString())
             CTazmoLanguage::SetNumber(token, ParseNumberText(receiver->m_text, &number) ? number : NR);
@@ -255,21 +229,21 @@ bool ScalarMethod(CTazmoLanguage* language, int id, CToken* token, CToken* recei
             CTazmoLanguage::SetNone(token);
         return true;
     }
-    case kIsNumber: {
+    case MT_IsNumber: {
         double number = 0.0;
         SetFlag(token, ParseNumberText(TextOf(receiver), &number));
         return true;
     }
-    case kIsEmail: SetFlag(token, IsEmail(TextOf(receiver))); return true;
-    case kIsUKPostcode: SetFlag(token, IsUKPostcode(TextOf(receiver))); return true;
-    case kToDate: case kIsDate: {
+    case MT_IsEmail: SetFlag(token, IsEmail(TextOf(receiver))); return true;
+    case MT_IsUKPostcode: SetFlag(token, IsUKPostcode(TextOf(receiver))); return true;
+    case MT_ToDate: case MT_IsDate: {
         double date = NR;
         const bool read = ReadDate(TextOf(receiver), TextOf(a1), language->GetLocaleId(), &date);
-        if (id == kIsDate) SetFlag(token, read);
+        if (id == MT_IsDate) SetFlag(token, read);
         else SetDate(token, read ? date : NR);
         return true;
     }
-    case kFormat: SetText(token, Format(language, receiver, a1, a2, a3)); return true;
+    case MT_Format: SetText(token, Format(language, receiver, a1, a2, a3)); return true;
     default: return false;
     }
 }
@@ -305,7 +279,7 @@ bool CTazmoLanguage::EvaluateMethod(CToken* token, CodeVector& code, int* runErr
     const int id = IdOf(token);
     if (ScalarMethod(this, id, token, receiver, a1, a2, GetOperand(code, token, 3))) return true;
     switch (id) {
-    case 16: // IndexOf of a value that is neither text nor array
+    case MT_IndexOf: // IndexOf of a value that is neither text nor array
         SetNone(token);
         return true;
     default:

@@ -21,7 +21,7 @@ bool AppendSetPiece(const CString& piece, std::vector<int>* items) {
         if (!ParseInt(text.substr(0, to), &first) || !ParseInt(text.substr(to + 2), &last) || first > last)
             return false;
         const long long count = static_cast<long long>(last) - first + 1;
-        if (static_cast<long long>(items->size()) + count > kMaxSetLiteralItems) return false;
+        if (static_cast<long long>(items->size()) + count > script_limits::kMaxSetLiteralItems) return false;
         size_t at = items->size();
         items->resize(at + static_cast<size_t>(count));
         for (long long v = first; v <= last; ++v) (*items)[at++] = static_cast<int>(v);

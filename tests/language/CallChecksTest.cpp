@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "language/CCoreLanguage.h"
+#include "language/KeywordIds.h"
 #include "tests/language/CodeBuilder.h"
 
 namespace {
@@ -82,7 +83,7 @@ protected:
 };
 
 struct FunctionCase {
-    double id;
+    int id;
     const char* spec;
     int error = 0; // 0: accepted
     int at = 0;    // the argument named by the error, or kAtCall
@@ -93,25 +94,25 @@ struct FunctionCase {
 
 TEST_F(CallChecksTest, FunctionTable) {
     const FunctionCase cases[] = {
-        {21, "S", 0, 0, VT_Number, 0, 1},           {21, "N", 111, kAtCall},
-        {28, "S,N,N", 0, 0, VT_String, 0, 3},       {28, "S,N", 124, kAtCall},
-        {28, "N,N,N", 111, 0},                      {26, "N,S,S", 0, 0, VT_String, 0, 3},
-        {26, "N,S,N", 125, 1},                      {26, "N", 124, kAtCall},
-        {26, "S,N,N", 110, 0},                      {19, "N,N", 0, 0, VT_Number, 0, 2},
-        {19, "N", 0, 0, VT_Number, 0, 1},           {19, "N,N,N", 132, kAtCall},
-        {19, "S", 110, kAtCall},                    {210, "N,N,N", 0, 0, VT_Number, 0, 3},
-        {210, "N,S", 110, 1},                       {210, "A", 0, 0, VT_Number, 0, 1},
-        {213, "A", 0, 0, VT_Number, 0, 2},          {213, "N", 130, 0},
-        {213, "A,S", 110, 1},                       {35, "N,N", 0, 0, VT_Number, 1, 2},
-        {57, "A,N", 0, 0, VT_Number, 0, 2},         {57, "N,N", 130, 0},
-        {57, "A,S", 110, 1},                        {214, "A", 0, 0, VT_Number, 1, 1},
-        {214, "N", 131, kAtCall},                   {0, "T", 0, 0, VT_Number, 0, 1},
-        {7, "S", 112, kAtCall},                     {24, "S,N", 0, 0, VT_Number, 0, 2},
-        {24, "S", 124, kAtCall},                    {24, "S,N,N", 111, 2},
-        {203, "S,S", 124, kAtCall},                 {203, "S,S,S", 0, 0, VT_String, 0, 3},
-        {22, "S,S", 110, kAtCall},                  {22, "N,N", 111, kAtCall},
-        {215, "T,N", 0, 0, VT_String, 1, 2},        {207, "N,N", 0, 0, VT_String, 0, 2},
-        {37, "S", 0, 0, VT_Date, 0, 1},             {406, "N", 112, kAtCall},
+        {FN_Len, "S", 0, 0, VT_Number, 0, 1},            {FN_Len, "N", 111, kAtCall},
+        {FN_Mid, "S,N,N", 0, 0, VT_String, 0, 3},        {FN_Mid, "S,N", 124, kAtCall},
+        {FN_Mid, "N,N,N", 111, 0},                       {FN_On, "N,S,S", 0, 0, VT_String, 0, 3},
+        {FN_On, "N,S,N", 125, 1},                        {FN_On, "N", 124, kAtCall},
+        {FN_On, "S,N,N", 110, 0},                        {FN_CvNrNi, "N,N", 0, 0, VT_Number, 0, 2},
+        {FN_CvNrNi, "N", 0, 0, VT_Number, 0, 1},         {FN_CvNrNi, "N,N,N", 132, kAtCall},
+        {FN_CvNrNi, "S", 110, kAtCall},                  {FN_Min, "N,N,N", 0, 0, VT_Number, 0, 3},
+        {FN_Min, "N,S", 110, 1},                         {FN_Min, "A", 0, 0, VT_Number, 0, 1},
+        {FN_IndexOfMax, "A", 0, 0, VT_Number, 0, 2},     {FN_IndexOfMax, "N", 130, 0},
+        {FN_IndexOfMax, "A,S", 110, 1},                  {FN_Range, "N,N", 0, 0, VT_Number, 1, 2},
+        {FN_FindIndexIn, "A,N", 0, 0, VT_Number, 0, 2},  {FN_FindIndexIn, "N,N", 130, 0},
+        {FN_FindIndexIn, "A,S", 110, 1},                 {FN_Shuffle, "A", 0, 0, VT_Number, 1, 1},
+        {FN_Shuffle, "N", 131, kAtCall},                 {FN_Size, "T", 0, 0, VT_Number, 0, 1},
+        {FN_WeekDay, "S", 112, kAtCall},                 {FN_GetParameter, "S,N", 0, 0, VT_Number, 0, 2},
+        {FN_GetParameter, "S", 124, kAtCall},            {FN_GetParameter, "S,N,N", 111, 2},
+        {FN_Replace, "S,S", 124, kAtCall},               {FN_Replace, "S,S,S", 0, 0, VT_String, 0, 3},
+        {FN_ResponseText, "S,S", 110, kAtCall},          {FN_ResponseText, "N,N", 111, kAtCall},
+        {FN_SelectRandom, "T,N", 0, 0, VT_String, 1, 2}, {FN_Format, "N,N", 0, 0, VT_String, 0, 2},
+        {FN_CDate, "S", 0, 0, VT_Date, 0, 1},            {FN_Second, "N", 112, kAtCall},
         {999, "N", 0, 0, VT_Unknown, 0, 0},
     };
     for (const FunctionCase& c : cases) {
@@ -131,7 +132,7 @@ TEST_F(CallChecksTest, FunctionTable) {
         ASSERT_EQ(call->m_operands.GetSize(), c.operandCount);
         for (int k = 0; k < c.operandCount && k < static_cast<int>(args.size()); ++k)
             EXPECT_EQ(OperandAt(call, k), args[static_cast<size_t>(k)]->m_index);
-        if (c.id == 213) {
+        if (c.id == FN_IndexOfMax) {
             EXPECT_EQ(OperandAt(call, 1), -1); // the absent order number
         }
     }
@@ -139,7 +140,7 @@ TEST_F(CallChecksTest, FunctionTable) {
 
 TEST_F(CallChecksTest, OneArgumentRuleLeavesEarlierArguments) {
     Push("S,S");
-    CToken* call = Call(TK_Function, 21);
+    CToken* call = Call(TK_Function, FN_Len);
     ASSERT_TRUE(Reduce(call));
     ASSERT_EQ(stack.size(), 3u); // the enclosing part then holds more than one value
     EXPECT_EQ(stack.back(), call);
@@ -147,13 +148,13 @@ TEST_F(CallChecksTest, OneArgumentRuleLeavesEarlierArguments) {
 }
 
 TEST_F(CallChecksTest, CallWithoutArgumentsOrWithASeparatorLast) {
-    CToken* call = Call(TK_Function, 21);
+    CToken* call = Call(TK_Function, FN_Len);
     EXPECT_FALSE(Reduce(call));
     EXPECT_EQ(code, SE_MissingOperands);
     EXPECT_EQ(start, 1);
 
     Push("S,");
-    EXPECT_FALSE(Reduce(Call(TK_Function, 0)));
+    EXPECT_FALSE(Reduce(Call(TK_Function, FN_Size)));
     EXPECT_EQ(code, SE_BadArguments);
     EXPECT_EQ(start, 101);
 }
@@ -177,7 +178,7 @@ TEST_F(CallChecksTest, CheckArgumentsAgainstASignature) {
         args.clear();
         for (const char* p = c.spec; *p; ++p)
             if (*p != ' ') Push(std::string(1, *p).c_str());
-        CToken* method = Call(TK_Method, 0);
+        CToken* method = Call(TK_Method, MT_ToString);
         const bool ok = language.CheckArguments(c.signature, TM_String, method, stack, &code, &start, &length);
         if (ExpectRefusal(ok, c.error, c.at)) continue;
         ASSERT_TRUE(ok);
@@ -195,21 +196,21 @@ struct Receiver {
 
 TEST_F(CallChecksTest, PropertiesBindByReceiverType) {
     struct Case {
-        double id;
+        int id;
         int appliesTo;
         int resultMask;
         Receiver receiver;
         bool binds;
         int type = VT_Unknown;
     } cases[] = {
-        {8, TM_Any, 0, {TK_Variable, VT_Number, 1}, true, VT_Number},
-        {8, TM_Any, 0, {TK_String, VT_String, 0}, false},
-        {8, TM_Any, 0, {TK_StringList, VT_String, 1}, true, VT_Number},
-        {9, TM_String, TM_Number, {TK_String, VT_String, 0}, true, VT_Number},
-        {9, TM_String, TM_Number, {TK_StringList, VT_String, 1}, false},
-        {9, TM_String, TM_Number, {TK_Number, VT_Number, 0}, false},
-        {401, TM_Date, TM_Number, {TK_DateLiteral, VT_Date, 0}, true, VT_Number},
-        {401, TM_Date, TM_Number, {TK_Number, VT_Unknown, 0}, false},
+        {PR_Count, TM_Any, 0, {TK_Variable, VT_Number, 1}, true, VT_Number},
+        {PR_Count, TM_Any, 0, {TK_String, VT_String, 0}, false},
+        {PR_Count, TM_Any, 0, {TK_StringList, VT_String, 1}, true, VT_Number},
+        {PR_Length, TM_String, TM_Number, {TK_String, VT_String, 0}, true, VT_Number},
+        {PR_Length, TM_String, TM_Number, {TK_StringList, VT_String, 1}, false},
+        {PR_Length, TM_String, TM_Number, {TK_Number, VT_Number, 0}, false},
+        {DP_Month, TM_Date, TM_Number, {TK_DateLiteral, VT_Date, 0}, true, VT_Number},
+        {DP_Month, TM_Date, TM_Number, {TK_Number, VT_Unknown, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "property " << c.id);
@@ -233,28 +234,28 @@ TEST_F(CallChecksTest, PropertiesBindByReceiverType) {
 }
 
 TEST_F(CallChecksTest, MethodReceiversAndTheVariableTheyMutate) {
-    const int declaration = b.Add(TK_Dim, 0);
+    const int declaration = b.Add(TK_Dim, DM_Declared);
     struct Case {
-        double id;
+        int id;
         int appliesTo;
         Receiver receiver;
         bool binds;
         int varIndex; // -2: the declaration
         int slotCode = 0;
     } cases[] = {
-        {26, TM_NumberArray, {TK_Variable, VT_Number, 1}, true, -2},
-        {26, TM_NumberArray, {TK_NumberSet, VT_Number, 1}, true, -1},
-        {26, TM_NumberArray, {TK_StringList, VT_String, 1}, false, -1},
-        {29, TM_Any, {TK_Variable, VT_String, 1}, true, -2},
-        {29, TM_Any, {TK_NumberSet, VT_Number, 1}, true, -1},
-        {29, TM_Any, {TK_Number, VT_Number, 0}, false, -1},
-        {214, TM_Any, {TK_Number, VT_Number, 0}, false, -1, SE_MemberRefused},
-        {215, TM_Any, {TK_StringList, VT_String, 1}, true, -1},
-        {5, TM_Any, {TK_Variable, VT_Number, 1}, true, -1},
-        {5, TM_Any, {TK_NumberSet, VT_Number, 1}, false, -1},
-        {16, TM_Any, {TK_String, VT_String, 0}, true, -1},
-        {16, TM_Any, {TK_Number, VT_Number, 0}, false, -1},
-        {0, TM_AllButSize, {TK_Number, VT_Number, 0}, true, -1},
+        {MT_Sort, TM_NumberArray, {TK_Variable, VT_Number, 1}, true, -2},
+        {MT_Sort, TM_NumberArray, {TK_NumberSet, VT_Number, 1}, true, -1},
+        {MT_Sort, TM_NumberArray, {TK_StringList, VT_String, 1}, false, -1},
+        {MT_Insert, TM_Any, {TK_Variable, VT_String, 1}, true, -2},
+        {MT_Insert, TM_Any, {TK_NumberSet, VT_Number, 1}, true, -1},
+        {MT_Insert, TM_Any, {TK_Number, VT_Number, 0}, false, -1},
+        {MT_Shuffle, TM_Any, {TK_Number, VT_Number, 0}, false, -1, SE_MemberRefused},
+        {MT_SelectRandom, TM_Any, {TK_StringList, VT_String, 1}, true, -1},
+        {MT_Push, TM_Any, {TK_Variable, VT_Number, 1}, true, -1},
+        {MT_Push, TM_Any, {TK_NumberSet, VT_Number, 1}, false, -1},
+        {MT_IndexOf, TM_Any, {TK_String, VT_String, 0}, true, -1},
+        {MT_IndexOf, TM_Any, {TK_Number, VT_Number, 0}, false, -1},
+        {MT_ToString, TM_AllButSize, {TK_Number, VT_Number, 0}, true, -1},
         {77, TM_Any, {TK_Number, VT_Number, 0}, false, -1},
     };
     for (const Case& c : cases) {
@@ -276,25 +277,25 @@ TEST_F(CallChecksTest, MethodReceiversAndTheVariableTheyMutate) {
 
 TEST_F(CallChecksTest, CoreMethodRulesWithoutAResultMask) {
     struct Case {
-        double id;
+        int id;
         const char* spec;
         int error = 0;
         int at = 0;
         bool leavesValue = false;
         int operandCount = 0; // receiver included
     } cases[] = {
-        {29, "N", 0, 0, true, 2},        {29, "S", 125, kAtCall},        {29, "A", 0, 0, true, 2},
-        {30, "N,N", 0, 0, true, 3},      {30, "N", 124, kAtCall},        {30, "S,N", 110, 0},
-        {41, "N,S", 125, kAtCall},       {32, "N", 0, 0, true, 2},       {32, "N,N", 124, kAtCall},
-        {32, "S", 110, 0},               {5, "N", 0, 0, false, 2},       {5, "", 109, kAtCall},
-        {214, "", 0, 0, true, 1},        {214, "N", 0, 0, true, 2},      {215, "S", 110, 0},
-        {16, "N", 0, 0, true, 2},        {16, "S", 110, 0},              {999, "N", 136, kAtCall},
+        {MT_Insert, "N", 0, 0, true, 2},     {MT_Insert, "S", 125, kAtCall},      {MT_Insert, "A", 0, 0, true, 2},
+        {MT_InsertAt, "N,N", 0, 0, true, 3}, {MT_InsertAt, "N", 124, kAtCall},    {MT_InsertAt, "S,N", 110, 0},
+        {MT_SetAt, "N,S", 125, kAtCall},     {MT_RemoveAt, "N", 0, 0, true, 2},   {MT_RemoveAt, "N,N", 124, kAtCall},
+        {MT_RemoveAt, "S", 110, 0},          {MT_Push, "N", 0, 0, false, 2},      {MT_Push, "", 109, kAtCall},
+        {MT_Shuffle, "", 0, 0, true, 1},     {MT_Shuffle, "N", 0, 0, true, 2},    {MT_SelectRandom, "S", 110, 0},
+        {MT_IndexOf, "N", 0, 0, true, 2},    {MT_IndexOf, "S", 110, 0},           {999, "N", 136, kAtCall},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "method " << c.id << " args " << c.spec);
         stack.clear();
         args.clear();
-        const int declaration = b.Add(TK_Dim, 0);
+        const int declaration = b.Add(TK_Dim, DM_Declared);
         const int r = b.Add(TK_Variable, 0, {declaration});
         b[r]->m_staticType = VT_Number;
         b[r]->m_staticDepth = 1;
@@ -303,9 +304,9 @@ TEST_F(CallChecksTest, CoreMethodRulesWithoutAResultMask) {
         int slotCode = 0;
         language.CheckMutableReceiver(b[r], method, &slotCode);
         Push(c.spec);
-        if (c.id == 29 && c.spec[0] == 'A') args[0]->m_staticDepth = 2; // too deep: 113
+        if (c.id == MT_Insert && c.spec[0] == 'A') args[0]->m_staticDepth = 2; // too deep: 113
         const bool ok = Reduce(method);
-        if (c.id == 29 && c.spec[0] == 'A') {
+        if (c.id == MT_Insert && c.spec[0] == 'A') {
             EXPECT_FALSE(ok);
             EXPECT_EQ(code, SE_BadAddOperands);
             continue;
@@ -317,7 +318,7 @@ TEST_F(CallChecksTest, CoreMethodRulesWithoutAResultMask) {
         if (c.leavesValue) {
             ASSERT_EQ(stack.size(), 1u);
             EXPECT_EQ(stack.back(), method);
-            EXPECT_EQ(method->m_staticDepth, c.id == 16 ? 0 : 1);
+            EXPECT_EQ(method->m_staticDepth, c.id == MT_IndexOf ? 0 : 1);
         } else {
             EXPECT_TRUE(stack.empty());
         }

@@ -2,6 +2,7 @@
 // of expressions, statements, blocks and aggregates.
 #include "language/CCoreLanguage.h"
 #include "language/CTazmoLanguage.h"
+#include "language/KeywordIds.h"
 
 #include <gtest/gtest.h>
 
@@ -63,26 +64,30 @@ struct Word {
 
 const std::vector<Word>& Words() {
     static const std::vector<Word> words = {
-        {"(", CKeyword(TK_Paren, 0)}, {")", CKeyword(TK_Paren, 1)}, {"[", CKeyword(TK_Bracket, 0)},
-        {"]", CKeyword(TK_Bracket, 1)}, {",", CKeyword(TK_Comma, 0)}, {":", CKeyword(TK_Colon, 0)},
-        {".", CKeyword(TK_Dot, 0)}, {"+", CKeyword(TK_Arithmetic, 0)}, {"-", CKeyword(TK_Arithmetic, 1)},
-        {"*", CKeyword(TK_Arithmetic, 2)}, {"/", CKeyword(TK_Arithmetic, 3)}, {"|", CKeyword(TK_Arithmetic, 4)},
-        {"Mod", CKeyword(TK_Arithmetic, 5)}, {"=", CKeyword(TK_Comparison, 0)}, {"<>", CKeyword(TK_Comparison, 1)},
-        {"<", CKeyword(TK_Comparison, 2)}, {"<=", CKeyword(TK_Comparison, 3)}, {">", CKeyword(TK_Comparison, 4)},
-        {">=", CKeyword(TK_Comparison, 5)}, {"Has", CKeyword(TK_Comparison, 6)},
-        {"And", CKeyword(TK_Logical, 0)}, {"Or", CKeyword(TK_Logical, 1)}, {"NR", CKeyword(TK_Number, NR)},
-        {"ForSum", CKeyword(TK_LoopWord, 0)}, {"ForSet", CKeyword(TK_LoopWord, 1)},
-        {"ForMax", CKeyword(TK_LoopWord, 2)}, {"ForMin", CKeyword(TK_LoopWord, 3)}, {"FOR", CKeyword(TK_LoopWord, 4)},
-        {"NEXT", CKeyword(TK_LoopWord, 5)}, {"To", CKeyword(TK_LoopWord, 6)}, {"EXIT", CKeyword(TK_LoopWord, 7)},
-        {"BREAK", CKeyword(TK_LoopWord, 8)}, {"RETURN", CKeyword(TK_Control, 5)}, {"IF", CKeyword(TK_IfWord, 0)},
-        {"ENDIF", CKeyword(TK_IfWord, 1)}, {"THEN", CKeyword(TK_IfWord, 2)}, {"ELSE", CKeyword(TK_IfWord, 3)},
-        {"ELSEIF", CKeyword(TK_IfWord, 4)}, {"END", CKeyword(TK_IfWord, 5)},
-        {"Len", CKeyword(TK_Function, 21, 0, CString(u"\x03"), TM_Number)},
-        {"Not", CKeyword(TK_Function, 2, 0, CString(u"\x01"), TM_Number)},
-        {"Count", CKeyword(TK_Property, 8)}, {"Length", CKeyword(TK_Property, 9, TM_String, CString(), TM_Number)},
-        {"Sort", CKeyword(TK_Method, 26, TM_NumberArray, CString(), TM_NumberArray)},
-        {"Write", CKeyword(TK_Statement, 0)}, {"Kel", CKeyword(TK_KelObject, 0)},
-        {"Inert", CKeyword(TK_Inert, 0)},
+        {"(", CKeyword(TK_Paren, PS_Open)}, {")", CKeyword(TK_Paren, PS_Close)}, {"[", CKeyword(TK_Bracket, PS_Open)},
+        {"]", CKeyword(TK_Bracket, PS_Close)}, {",", CKeyword(TK_Comma, 0)}, {":", CKeyword(TK_Colon, 0)},
+        {".", CKeyword(TK_Dot, 0)}, {"+", CKeyword(TK_Arithmetic, AO_Add)}, {"-", CKeyword(TK_Arithmetic, AO_Subtract)},
+        {"*", CKeyword(TK_Arithmetic, AO_Multiply)}, {"/", CKeyword(TK_Arithmetic, AO_Divide)},
+        {"|", CKeyword(TK_Arithmetic, AO_Intersect)}, {"Mod", CKeyword(TK_Arithmetic, AO_Mod)},
+        {"=", CKeyword(TK_Comparison, CO_Equal)}, {"<>", CKeyword(TK_Comparison, CO_NotEqual)},
+        {"<", CKeyword(TK_Comparison, CO_Less)}, {"<=", CKeyword(TK_Comparison, CO_LessOrEqual)},
+        {">", CKeyword(TK_Comparison, CO_Greater)}, {">=", CKeyword(TK_Comparison, CO_GreaterOrEqual)},
+        {"Has", CKeyword(TK_Comparison, CO_Has)}, {"And", CKeyword(TK_Logical, LO_And)},
+        {"Or", CKeyword(TK_Logical, LO_Or)}, {"NR", CKeyword(TK_Number, NR)},
+        {"ForSum", CKeyword(TK_LoopWord, LW_ForSum)}, {"ForSet", CKeyword(TK_LoopWord, LW_ForSet)},
+        {"ForMax", CKeyword(TK_LoopWord, LW_ForMax)}, {"ForMin", CKeyword(TK_LoopWord, LW_ForMin)},
+        {"FOR", CKeyword(TK_LoopWord, LW_For)}, {"NEXT", CKeyword(TK_LoopWord, LW_Next)},
+        {"To", CKeyword(TK_LoopWord, LW_To)}, {"EXIT", CKeyword(TK_LoopWord, LW_Exit)},
+        {"BREAK", CKeyword(TK_LoopWord, LW_Break)}, {"RETURN", CKeyword(TK_Control, CC_Return)},
+        {"IF", CKeyword(TK_IfWord, IW_If)}, {"ENDIF", CKeyword(TK_IfWord, IW_EndIf)},
+        {"THEN", CKeyword(TK_IfWord, IW_Then)}, {"ELSE", CKeyword(TK_IfWord, IW_Else)},
+        {"ELSEIF", CKeyword(TK_IfWord, IW_ElseIf)}, {"END", CKeyword(TK_IfWord, IW_End)},
+        {"Len", CKeyword(TK_Function, FN_Len, 0, CString(u"\x03"), TM_Number)},
+        {"Not", CKeyword(TK_Function, FN_Not, 0, CString(u"\x01"), TM_Number)},
+        {"Count", CKeyword(TK_Property, PR_Count)},
+        {"Length", CKeyword(TK_Property, PR_Length, TM_String, CString(), TM_Number)},
+        {"Sort", CKeyword(TK_Method, MT_Sort, TM_NumberArray, CString(), TM_NumberArray)},
+        {"Write", CKeyword(TK_Statement, 0)}, {"Kel", CKeyword(TK_KelObject, 0)}, {"Inert", CKeyword(TK_Inert, 0)},
     };
     return words;
 }
@@ -148,8 +153,9 @@ TokenVector Lex(const std::string& script) {
         t->m_length = static_cast<int>(end - p);
         if (!tokens.empty()) {
             CToken* before = tokens.back();
-            if (t->m_kind == TK_LoopWord && t->m_value == 4 && before->m_kind == TK_LoopWord && before->m_value == 7) {
-                before->m_value = 8; // EXIT FOR
+            if (t->m_kind == TK_LoopWord && t->HasValue(LW_For) && before->m_kind == TK_LoopWord &&
+                before->HasValue(LW_Exit)) {
+                before->m_value = LW_Break; // EXIT FOR
                 t->m_enabled = 0;
             }
             if (before->m_kind == TK_Dim) before->m_sourceText = CString::FromUtf8(w).MakeUpper();
@@ -200,7 +206,7 @@ struct Compiled {
             static const char* names[] = {"=", "<>", "<", "<=", ">", ">=", "Has"};
             return names[static_cast<int>(t->m_value)];
         }
-        case TK_Logical: return t->m_value == 0 ? "And" : "Or";
+        case TK_Logical: return t->HasValue(LO_And) ? "And" : "Or";
         case TK_Bracket: return "[";
         case TK_NumberSet: return "{}";
         case TK_LoopWord: {
@@ -504,7 +510,7 @@ TEST(CompilerTest, NestingIsBoundedAtTheOpeningToken) {
         {"FOR I = 1 To 2\n", "\nNEXT", "DIM I\n", SE_ForSyntax},
     };
     for (const Nest& n : nests) {
-        for (int depth : {kMaxNesting, kMaxNesting + 1}) {
+        for (int depth : {script_limits::kMaxNesting, script_limits::kMaxNesting + 1}) {
             std::string script = n.prefix, tail;
             std::vector<int> opens;
             for (int k = 0; k < depth; ++k) {
@@ -514,7 +520,7 @@ TEST(CompilerTest, NestingIsBoundedAtTheOpeningToken) {
             }
             std::string inner = n.code == SE_UnclosedIf || n.code == SE_ForSyntax ? "DIM Z = 1" : "1";
             Compiled compiled(script + inner + tail);
-            if (depth == kMaxNesting) {
+            if (depth == script_limits::kMaxNesting) {
                 EXPECT_TRUE(compiled.ok) << n.open << " " << Triple(compiled);
             } else {
                 EXPECT_FALSE(compiled.ok) << n.open;
@@ -563,7 +569,7 @@ TEST(CompilerTest, CollectorsStopWhereTheyShould) {
     EXPECT_TRUE(CTazmoLanguage::CollectUntil(out, 0, TK_Newline, 0, c.tokens));
     EXPECT_EQ(out.size(), 7u);
     out.clear();
-    EXPECT_FALSE(CTazmoLanguage::CollectUntil(out, 0, TK_IfWord, 2, c.tokens));
+    EXPECT_FALSE(CTazmoLanguage::CollectUntil(out, 0, TK_IfWord, IW_Then, c.tokens));
     EXPECT_EQ(out.size(), 7u);
 }
 

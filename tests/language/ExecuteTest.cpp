@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "language/CCoreLanguage.h"
+#include "language/KeywordIds.h"
 #include "tests/language/CodeBuilder.h"
 
 namespace {
@@ -36,17 +37,17 @@ struct ForLoop {
     CodeBuilder b;
     int counter;
     ForLoop(double from, double to) {
-        const int s = b.Add(TK_Dim, 0);
+        const int s = b.Add(TK_Dim, DM_Declared);
         b.Add(TK_Assign, 0, {s, b.Number(0)});
-        counter = b.Add(TK_Dim, 0);
+        counter = b.Add(TK_Dim, DM_Declared);
         const int start = b.Number(from);
         const int end = b.Number(to);
         b.Add(TK_Assign, 0, {counter, start});
-        const int test = b.Add(TK_Control, 1, {counter, end});
-        const int sum = b.Add(TK_Arithmetic, 0, {b.Add(TK_Variable, 0, {s}), b.Add(TK_Variable, 0, {counter})});
+        const int test = b.Add(TK_Control, CC_ForTest, {counter, end});
+        const int sum = b.Add(TK_Arithmetic, AO_Add, {b.Add(TK_Variable, 0, {s}), b.Add(TK_Variable, 0, {counter})});
         b.Add(TK_Assign, 0, {s, sum});
-        b.Add(TK_Control, 2, {counter});
-        b.Add(TK_Control, 3, {test});
+        b.Add(TK_Control, CC_Next, {counter});
+        b.Add(TK_Control, CC_Jump, {test});
         b[test]->m_operands.Add(static_cast<DWORD>(b.Size()));
         b.Add(TK_Variable, 0, {s});
     }
@@ -56,10 +57,10 @@ struct ForLoop {
 struct Aggregate {
     CodeBuilder b;
     Aggregate(int id, double bound, int staticType, bool expressionIsCounter = true) {
-        const int counter = b.Add(TK_Dim, 1);
+        const int counter = b.Add(TK_Dim, DM_AggregateCounter);
         const int boundIndex = b.Number(bound);
-        const int init = b.Add(TK_AggregateInit, 1, {counter});
-        const int test = b.Add(TK_Control, 0, {counter, boundIndex});
+        const int init = b.Add(TK_AggregateInit, AI_FirstCount, {counter});
+        const int test = b.Add(TK_Control, CC_AggregateStep, {counter, boundIndex});
         const int expression = expressionIsCounter ? b.Add(TK_Variable, 0, {counter}) : b.String(u"ab");
         const int aggregate = b.Add(TK_LoopWord, id, {expression, test});
         b[aggregate]->m_staticType = staticType;
@@ -85,8 +86,8 @@ TEST_F(ExecuteTest, EmptyCodeFailsAndLeavesTheResult) {
 TEST_F(ExecuteTest, ArithmeticRunsInCodeOrder) {
     CodeBuilder b; // 2 + 3 * 4
     const int two = b.Number(2);
-    const int product = b.Add(TK_Arithmetic, 2, {b.Number(3), b.Number(4)});
-    b.Add(TK_Arithmetic, 0, {two, product});
+    const int product = b.Add(TK_Arithmetic, AO_Multiply, {b.Number(3), b.Number(4)});
+    b.Add(TK_Arithmetic, AO_Add, {two, product});
     const Outcome r = Execute(language, b);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.result, b.code.back());
@@ -114,9 +115,9 @@ TEST_F(ExecuteTest, IfConditionCountsOnlyZeroAsFalse) {
     } cases[] = {{0, 0}, {1, 1}, {NR, 1}, {NotAsked, 1}, {0.5, 1}, {-1, 1}};
     for (const Case& c : cases) {
         CodeBuilder b; // DIM x = 0: IF cond THEN x = 1: ENDIF: x
-        const int x = b.Add(TK_Dim, 0);
+        const int x = b.Add(TK_Dim, DM_Declared);
         b.Add(TK_Assign, 0, {x, b.Number(0)});
-        const int jump = b.Add(TK_Control, 4, {b.Number(c.condition)});
+        const int jump = b.Add(TK_Control, CC_JumpIfFalse, {b.Number(c.condition)});
         b.Add(TK_Assign, 0, {x, b.Number(1)});
         b[jump]->m_operands.Add(static_cast<DWORD>(b.Size()));
         b.Add(TK_Variable, 0, {x});
@@ -133,8 +134,8 @@ TEST_F(ExecuteTest, LogicalOperators) {
         bool stringLeft;
         double expected;
     } cases[] = {
-        {0, 1, NR, false, 0},       {0, 1, NotAsked, false, 1}, {1, 0, 0, true, 0},
-        {1, 0, 2, false, 1},        {0, 1, 1, false, 1},        {1, NR, 0, false, 0},
+        {LO_And, 1, NR, false, 0},       {LO_And, 1, NotAsked, false, 1}, {LO_Or, 0, 0, true, 0},
+        {LO_Or, 0, 2, false, 1},         {LO_And, 1, 1, false, 1},        {LO_Or, NR, 0, false, 0},
     };
     for (const Case& c : cases) {
         CodeBuilder b;
@@ -152,7 +153,7 @@ TEST_F(ExecuteTest, IndexOfCompactArray) {
     } cases[] = {{1, 10}, {2.9, 20}, {3, 30}, {4, NR}, {0, NR}, {-1, NR}, {1e300, NR}};
     for (const Case& c : cases) {
         CodeBuilder b;
-        b.Add(TK_Bracket, 0, {b.NumberSet({10, 20, 30}), b.Number(c.index)});
+        b.Add(TK_Bracket, PS_Open, {b.NumberSet({10, 20, 30}), b.Number(c.index)});
         const Outcome r = Execute(language, b);
         ASSERT_TRUE(r.ok);
         ExpectNumber(r.result, c.expected);
@@ -162,7 +163,7 @@ TEST_F(ExecuteTest, IndexOfCompactArray) {
 TEST_F(ExecuteTest, IndexOfGeneralArraysAndMisfits) {
     {
         CodeBuilder b;
-        b.Add(TK_Bracket, 0, {b.Fixed(MakeStringArray({u"a", u"b"})), b.Number(2)});
+        b.Add(TK_Bracket, PS_Open, {b.Fixed(MakeStringArray({u"a", u"b"})), b.Number(2)});
         const Outcome r = Execute(language, b);
         ASSERT_TRUE(r.ok);
         EXPECT_TRUE(r.result->IsString());
@@ -170,7 +171,7 @@ TEST_F(ExecuteTest, IndexOfGeneralArraysAndMisfits) {
     }
     {
         CodeBuilder b; // a missing key of a String array: an empty String
-        b.Add(TK_Bracket, 0, {b.Fixed(MakeStringArray({u"a"})), b.Number(2)});
+        b.Add(TK_Bracket, PS_Open, {b.Fixed(MakeStringArray({u"a"})), b.Number(2)});
         const Outcome r = Execute(language, b);
         ASSERT_TRUE(r.ok);
         EXPECT_TRUE(r.result->IsString());
@@ -181,7 +182,7 @@ TEST_F(ExecuteTest, IndexOfGeneralArraysAndMisfits) {
         CToken* numbers = new CToken();
         numbers->SetNumberArray({1, 2});
         numbers->ExpandItems();
-        b.Add(TK_Bracket, 0, {b.Fixed(numbers), b.Number(3)});
+        b.Add(TK_Bracket, PS_Open, {b.Fixed(numbers), b.Number(3)});
         const Outcome r = Execute(language, b);
         ASSERT_TRUE(r.ok);
         ExpectNumber(r.result, NR);
@@ -193,7 +194,7 @@ TEST_F(ExecuteTest, IndexOfGeneralArraysAndMisfits) {
         CodeBuilder b; // indexing a scalar, or with a String index: None
         const int array = m.scalarArray ? b.Number(5) : b.NumberSet({1});
         const int index = m.scalarArray ? b.Number(1) : b.String(u"1");
-        b.Add(TK_Bracket, 0, {array, index});
+        b.Add(TK_Bracket, PS_Open, {array, index});
         const Outcome r = Execute(language, b);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.result->m_type, VT_None);
@@ -211,15 +212,19 @@ TEST_F(ExecuteTest, ComparisonsAndSetTests) {
         double rs;
         double expected;
     } cases[] = {
-        {0, {}, 3, {}, 3, 1},            {1, {}, 3, {}, 3, 0},            {2, {}, 1, {}, 2, 1},
-        {2, {1}, 0, {1, 2}, 0, 1},       {2, {1, 3}, 0, {1, 2}, 0, 0},    {3, {}, 2, {}, 2, 1},
-        {4, {}, 1, {}, 2, 0},            {4, {1, 2}, 0, {2}, 0, 1},       {5, {}, 2, {}, 2, 1},
-        {6, {1, 2}, 0, {2, 5}, 0, 1},    {6, {1, 2}, 0, {3}, 0, 0},       {6, {}, 2, {2, 9}, 0, 1},
-        {7, {4}, 0, {1, 2}, 0, 1},       {7, {1, 4}, 0, {1, 2}, 0, 0},    {8, {1, 2}, 0, {2, 1, 1}, 0, 1},
-        {8, {1, 2}, 0, {1}, 0, 0},       {9, {}, 5, {}, 3, 0},            {9, {}, 3, {}, 3, 1},
-        {9, {1, 2, 3}, 0, {3, 1}, 0, 1}, {9, {1, 2}, 0, {3}, 0, 0},       {10, {}, 3, {}, 3, 1},
-        {10, {}, 3, {}, 4, 0},           {10, {1, 2}, 0, {1, 2, 3}, 0, 1}, {10, {1, 4}, 0, {1, 2, 3}, 0, 0},
-        {10, {5}, 0, {1, 2}, 0, 0},      {10, {}, 2, {1, 2}, 0, 1},
+        {CO_Equal, {}, 3, {}, 3, 1},                       {CO_NotEqual, {}, 3, {}, 3, 0},
+        {CO_Less, {}, 1, {}, 2, 1},                        {CO_Less, {1}, 0, {1, 2}, 0, 1},
+        {CO_Less, {1, 3}, 0, {1, 2}, 0, 0},                {CO_LessOrEqual, {}, 2, {}, 2, 1},
+        {CO_Greater, {}, 1, {}, 2, 0},                     {CO_Greater, {1, 2}, 0, {2}, 0, 1},
+        {CO_GreaterOrEqual, {}, 2, {}, 2, 1},              {CO_Has, {1, 2}, 0, {2, 5}, 0, 1},
+        {CO_Has, {1, 2}, 0, {3}, 0, 0},                    {CO_Has, {}, 2, {2, 9}, 0, 1},
+        {CO_HasNone, {4}, 0, {1, 2}, 0, 1},                {CO_HasNone, {1, 4}, 0, {1, 2}, 0, 0},
+        {CO_HasAllAndNoOther, {1, 2}, 0, {2, 1, 1}, 0, 1}, {CO_HasAllAndNoOther, {1, 2}, 0, {1}, 0, 0},
+        {CO_HasAll, {}, 5, {}, 3, 0},                      {CO_HasAll, {}, 3, {}, 3, 1},
+        {CO_HasAll, {1, 2, 3}, 0, {3, 1}, 0, 1},           {CO_HasAll, {1, 2}, 0, {3}, 0, 0},
+        {CO_HasAndNoOther, {}, 3, {}, 3, 1},               {CO_HasAndNoOther, {}, 3, {}, 4, 0},
+        {CO_HasAndNoOther, {1, 2}, 0, {1, 2, 3}, 0, 1},    {CO_HasAndNoOther, {1, 4}, 0, {1, 2, 3}, 0, 0},
+        {CO_HasAndNoOther, {5}, 0, {1, 2}, 0, 0},          {CO_HasAndNoOther, {}, 2, {1, 2}, 0, 1},
     };
     for (const Case& c : cases) {
         CodeBuilder b;
@@ -244,7 +249,8 @@ TEST_F(ExecuteTest, Aggregates) {
         int id;
         double bound;
         double expected;
-    } cases[] = {{0, 4, 10}, {0, 0, 0}, {2, 3, 3}, {2, 0, NR}, {3, 3, 1}, {3, 0, NR}};
+    } cases[] = {{LW_ForSum, 4, 10}, {LW_ForSum, 0, 0}, {LW_ForMax, 3, 3},
+                 {LW_ForMax, 0, NR}, {LW_ForMin, 3, 1}, {LW_ForMin, 0, NR}};
     for (const Case& c : cases) {
         Aggregate a(c.id, c.bound, VT_Number);
         for (int run = 0; run < 2; ++run) {
@@ -256,13 +262,13 @@ TEST_F(ExecuteTest, Aggregates) {
 }
 
 TEST_F(ExecuteTest, ForSetAndStringSum) {
-    Aggregate set(1, 3, VT_Number);
+    Aggregate set(LW_ForSet, 3, VT_Number);
     Outcome r = Execute(language, set.b);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.result->m_arrayDepth, 1);
     EXPECT_EQ(Numbers(r.result), (std::vector<double>{1, 2, 3}));
 
-    Aggregate text(0, 3, VT_String, false);
+    Aggregate text(LW_ForSum, 3, VT_String, false);
     r = Execute(language, text.b);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.result->IsString());
@@ -271,7 +277,7 @@ TEST_F(ExecuteTest, ForSetAndStringSum) {
 
 TEST_F(ExecuteTest, ReturnEndsTheRunWithItsValue) {
     CodeBuilder b; // RETURN 5, then 7 never runs
-    b.Add(TK_Control, 5, {b.Number(5)});
+    b.Add(TK_Control, CC_Return, {b.Number(5)});
     b.Number(7);
     const Outcome r = Execute(language, b);
     ASSERT_TRUE(r.ok);
@@ -282,10 +288,10 @@ TEST_F(ExecuteTest, ReturnEndsTheRunWithItsValue) {
 TEST_F(ExecuteTest, ReturnHolderForgetsAnEarlierRun) {
     CodeBuilder b; // IF c THEN RETURN 5 ENDIF, with the holder last
     const int condition = b.Number(1);
-    const int jump = b.Add(TK_Control, 4, {condition});
-    b.Add(TK_Control, 5, {b.Number(5)});
+    const int jump = b.Add(TK_Control, CC_JumpIfFalse, {condition});
+    b.Add(TK_Control, CC_Return, {b.Number(5)});
     b[jump]->m_operands.Add(static_cast<DWORD>(b.Size()));
-    b.Add(TK_Control, 6);
+    b.Add(TK_Control, CC_ResultHolder);
     Outcome r = Execute(language, b);
     ASSERT_TRUE(r.ok);
     ExpectNumber(r.result, 5);
@@ -299,7 +305,7 @@ TEST_F(ExecuteTest, FailingEvaluatorsStopTheRun) {
     struct Case {
         int kind;
         double id;
-    } cases[] = {{TK_Function, 1}, {TK_Method, 999}};
+    } cases[] = {{TK_Function, FN_Random}, {TK_Method, 999}};
     for (const Case& c : cases) {
         CodeBuilder b;
         const int arg = b.Number(3);
@@ -318,15 +324,15 @@ TEST_F(ExecuteTest, FailingEvaluatorsStopTheRun) {
 TEST_F(ExecuteTest, DamagedCodeEndsWithoutReadingOutside) {
     CodeBuilder b;
     b.Number(1);
-    b.Add(TK_Control, 3, {-5});           // a jump outside the code ends the run
-    b.Add(TK_Arithmetic, 0, {0, 40});     // an operand outside the code
+    b.Add(TK_Control, CC_Jump, {-5});           // a jump outside the code ends the run
+    b.Add(TK_Arithmetic, AO_Add, {0, 40});     // an operand outside the code
     const Outcome r = Execute(language, b);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.result->m_type, VT_Unknown);
 
     CodeBuilder c;
     c.Add(TK_Variable, 0);                // no declaration at all
-    c.Add(TK_Arithmetic, 0, {0, 7});
+    c.Add(TK_Arithmetic, AO_Add, {0, 7});
     const Outcome s = Execute(language, c);
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(c[0]->m_type, VT_None);
@@ -335,7 +341,7 @@ TEST_F(ExecuteTest, DamagedCodeEndsWithoutReadingOutside) {
 
 TEST_F(ExecuteTest, StepLimitStopsAnEndlessLoop) {
     CodeBuilder b;
-    b.Add(TK_Control, 3, {0});
+    b.Add(TK_Control, CC_Jump, {0});
     language.m_stepLimit = 1000;
     EXPECT_FALSE(Execute(language, b).ok);
 }
@@ -345,7 +351,7 @@ TEST_F(ExecuteTest, LiteralsAndVariables) {
     const int date = b.Add(TK_DateLiteral, 42000.5);
     const int text = b.String(u"abc");
     const int set = b.NumberSet({3, 5});
-    const int x = b.Add(TK_Dim, 0);
+    const int x = b.Add(TK_Dim, DM_Declared);
     b.Add(TK_Assign, 0, {x, set});
     b.Add(TK_Variable, 0, {x});
     const Outcome r = Execute(language, b);
@@ -363,11 +369,12 @@ TEST_F(ExecuteTest, CoreFunctions) {
         std::vector<double> args;
         double expected;
     } cases[] = {
-        {2, {0}, 1},          {2, {NR}, 0},        {2, {0.0001}, 0},     {5, {-2.7}, -2},
-        {5, {NR}, -999999},   {19, {NR}, 0},       {19, {NotAsked}, 0},  {19, {NR, 7}, 7},
-        {19, {3, 7}, 3},      {26, {2, 10, 20, 30}, 20}, {26, {5, 10, 20}, 20}, {26, {0, 10, 20}, 20},
-        {210, {3, 5, 1}, 1},  {211, {2, 9, 4}, 9}, {201, {-3}, 3},       {201, {NR}, NR},
-        {202, {2, 10}, 1024},
+        {FN_Not, {0}, 1},             {FN_Not, {NR}, 0},            {FN_Not, {0.0001}, 0},
+        {FN_Int, {-2.7}, -2},         {FN_Int, {NR}, -999999},      {FN_CvNrNi, {NR}, 0},
+        {FN_CvNrNi, {NotAsked}, 0},   {FN_CvNrNi, {NR, 7}, 7},      {FN_CvNrNi, {3, 7}, 3},
+        {FN_On, {2, 10, 20, 30}, 20}, {FN_On, {5, 10, 20}, 20},     {FN_On, {0, 10, 20}, 20},
+        {FN_Min, {3, 5, 1}, 1},       {FN_Max, {2, 9, 4}, 9},       {FN_Abs, {-3}, 3},
+        {FN_Abs, {NR}, NR},           {FN_Pow, {2, 10}, 1024},
     };
     for (const Case& c : cases) {
         CodeBuilder b;
@@ -387,10 +394,10 @@ TEST_F(ExecuteTest, SumAndSizeOfArrays) {
     numbers->SetNumberArray({1, NR, 2});
     CodeBuilder b;
     const int array = b.Fixed(numbers);
-    const int sum = b.Add(TK_Function, 209, {array});
-    const int avg = b.Add(TK_Function, 208, {array});
-    const int size = b.Add(TK_Function, 0, {array});
-    const int empty = b.Add(TK_Function, 208, {b.NumberSet({})});
+    const int sum = b.Add(TK_Function, FN_Sum, {array});
+    const int avg = b.Add(TK_Function, FN_Avg, {array});
+    const int size = b.Add(TK_Function, FN_Size, {array});
+    const int empty = b.Add(TK_Function, FN_Avg, {b.NumberSet({})});
     ASSERT_TRUE(Execute(language, b).ok);
     ExpectNumber(b[sum], 3);
     ExpectNumber(b[avg], 1.5);
@@ -404,12 +411,13 @@ TEST_F(ExecuteTest, MutatingMethodsStoreBackIntoTheVariable) {
         std::vector<double> args;
         std::vector<double> expected;
     } cases[] = {
-        {26, {}, {1, 2, 3}}, {27, {}, {3, 2, 1}}, {29, {9}, {3, 1, 2, 9}}, {31, {1}, {3, 2}},
-        {32, {1}, {1, 2}},   {34, {4}, {3, 1, 2, 4}}, {30, {1, 9}, {9, 3, 1, 2}}, {41, {2, 9}, {3, 9, 2}},
+        {MT_Sort, {}, {1, 2, 3}},            {MT_SortDesc, {}, {3, 2, 1}},        {MT_Insert, {9}, {3, 1, 2, 9}},
+        {MT_Remove, {1}, {3, 2}},            {MT_RemoveAt, {1}, {1, 2}},          {MT_Merge, {4}, {3, 1, 2, 4}},
+        {MT_InsertAt, {1, 9}, {9, 3, 1, 2}}, {MT_SetAt, {2, 9}, {3, 9, 2}},
     };
     for (const Case& c : cases) {
         CodeBuilder b; // DIM a = {3;1;2}: a.Method(args): a
-        const int a = b.Add(TK_Dim, 0);
+        const int a = b.Add(TK_Dim, DM_Declared);
         b.Add(TK_Assign, 0, {a, b.NumberSet({3, 1, 2})});
         const int receiver = b.Add(TK_Variable, 0, {a});
         std::vector<int> args;
@@ -428,12 +436,12 @@ TEST_F(ExecuteTest, MutatingMethodsStoreBackIntoTheVariable) {
 
 TEST_F(ExecuteTest, PushAppendsToTheVariableInPlace) {
     CodeBuilder b; // DIM a = {1}: a.Push(2): a.Push({3;1}): a
-    const int a = b.Add(TK_Dim, 0);
+    const int a = b.Add(TK_Dim, DM_Declared);
     b.Add(TK_Assign, 0, {a, b.NumberSet({1})});
     const int first = b.Add(TK_Variable, 0, {a});
-    b.Add(TK_Method, 5, {first, b.Number(2)});
+    b.Add(TK_Method, MT_Push, {first, b.Number(2)});
     const int second = b.Add(TK_Variable, 0, {a});
-    b.Add(TK_Method, 5, {second, b.NumberSet({3, 1})});
+    b.Add(TK_Method, MT_Push, {second, b.NumberSet({3, 1})});
     b.Add(TK_Variable, 0, {a});
     const Outcome r = Execute(language, b);
     ASSERT_TRUE(r.ok);

@@ -72,9 +72,9 @@ TEST(HostileScripts, ElementFormUpToTheBound) {
         int type;
         bool compact;
     } cases[] = {
-        {u"Shuffle(Range(1, 99999).Insert(NR))", kMaxExpandedItems, VT_Number, false},
-        {u"Shuffle(Range(1, 100000).Insert(NR))", kMaxExpandedItems + 1, VT_Number, true},
-        {u"SelectRandom(Range(1, 100000).Insert(NR), 100000)", kMaxExpandedItems, VT_Number, false},
+        {u"Shuffle(Range(1, 99999).Insert(NR))", script_limits::kMaxExpandedItems, VT_Number, false},
+        {u"Shuffle(Range(1, 100000).Insert(NR))", script_limits::kMaxExpandedItems + 1, VT_Number, true},
+        {u"SelectRandom(Range(1, 100000).Insert(NR), 100000)", script_limits::kMaxExpandedItems, VT_Number, false},
         {u"SelectRandom({4}.Insert(NR), 2)", 2, VT_Number, false},
         {u"SelectRandom(Range(1, 200000).Insert(NR), 150000)", 150000, VT_Number, true},
         {u"DIM d = {#25/12/2012#}\nDIM i\nFOR i = 1 To 16\nd = d.Insert(d)\nNEXT i\nd.Shuffle(3)", 65536, VT_Date,

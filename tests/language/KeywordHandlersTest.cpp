@@ -6,6 +6,7 @@
 
 #include "language/CTazmoLanguage.h"
 #include "language/KeywordHandlers.h"
+#include "language/KeywordIds.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST(KeywordHandlers, DatePartOfAnotherIdIsZero) {
 
 TEST(KeywordHandlers, MissingReceiverFailsTheMember) {
     CodeVector code;
-    auto* member = new CToken(CKeyword(TK_Method, 209, TM_NumberArray, CString(), TM_Number, Sum));
+    auto* member = new CToken(CKeyword(TK_Method, MT_Sum, TM_NumberArray, CString(), TM_Number, Sum));
     member->m_operands.Add(5);
     code.push_back(member);
     int runError = 0;

@@ -2,11 +2,11 @@
 // and ConvertScriptText, against a language whose hooks mimic a small survey.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "language/CCoreLanguage.h"
 #include "language/CTazmoLanguage.h"
+#include "tests/language/TestSupport.h"
 #include "tests/support/U8.h"
 
 namespace {
@@ -123,18 +123,6 @@ private:
     CKeyword m_method{TK_Method, 41, TM_Question};
 };
 
-// kind:value@start+length, '!' for a disabled token.
-std::string Describe(const TokenVector& tokens) {
-    std::string out;
-    for (const CToken* t : tokens) {
-        char buffer[80];
-        std::snprintf(buffer, sizeof buffer, "%s%d:%.10g@%d+%d%s", out.empty() ? "" : " ", t->m_kind, t->m_value,
-                      t->m_start, t->m_length, t->m_enabled ? "" : "!");
-        out += buffer;
-    }
-    return out;
-}
-
 struct Lexed {
     bool ok = false;
     int code = -1, start = -1, length = -1;
@@ -155,42 +143,44 @@ struct TokenCase {
 
 const TokenCase kTokenCases[] = {
     {u"", ""},
-    {u"( ) [ ] , : + * / | =", "0:0@1+1 0:1@3+1 9:0@5+1 9:1@7+1 16:0@9+1 38:0@11+1 2:0@13+1 2:2@15+1 2:3@17+1 "
-                               "2:4@19+1 1:0@21+1"},
-    {u"<<=<>>>=", "1:2@1+1 1:3@2+2 1:1@4+2 1:4@6+1 1:5@7+2"},
-    {u"\"x\" x-1 x - 1", "10:0@1+3 18:0@5+1 3:-1@6+2 18:0@9+1 2:1@11+1 3:1@13+1"},
-    {u"1-1", "3:1@1+1 3:-1@2+2"},
-    {u"1 - 1", "3:1@1+1 2:1@3+1 3:1@5+1"},
-    {u"-.5", "2:1@1+1 3:0.5@2+2"},
-    {u".5 1.25 007", "3:0.5@1+2 3:1.25@4+4 3:7@9+3"},
-    {u"5.ToString", "3:5@1+1 26:0@2+1 32:0@3+8"},
-    {u"5. .", "3:5@1+1 26:0@2+1 26:0@4+1"},
-    {u"-5.5.", "3:-5.5@1+4 26:0@5+1"},
-    {u"\"a\\\"b\"", "10:0@1+6"},
-    {u"\"\" \"\\\"\"", "10:0@1+2 10:0@4+4"},
-    {u"#12/08/2015#", "7:42228@1+12"},
-    {u"' comment\n1", "33:0@1+1 3:1@11+1"},
-    {u"1 ' to the end", "3:1@1+1 33:0@3+1"},
-    {u"\t\r \n", "33:0@4+1"},
-    {u"END IF", "31:1@1+3 31:0@5+2!"},
-    {u"end\tif", "31:1@1+3 31:0@5+2!"},
-    {u"END\nIF", "31:5@1+3 33:0@4+1 31:0@5+2"},
-    {u"END ' c\nIF", "31:5@1+3 33:0@5+1 31:0@9+2"},
-    {u"IF END", "31:0@1+2 31:5@4+3"},
-    {u"END IF IF", "31:1@1+3 31:0@5+2! 31:0@8+2"},
-    {u"EXIT FOR", "17:8@1+4 17:4@6+3!"},
-    {u"Exit  For", "17:8@1+4 17:4@7+3!"},
-    {u"EXIT IF", "17:7@1+4 31:0@6+2"},
-    {u"ENDIF BREAK", "31:1@1+5 17:8@7+5"},
-    {u"CrLf crlf", "10:0@1+4 10:0@6+4"},
-    {u"Et ET et Ou", "12:0@1+2 12:0@4+2 12:0@7+2 12:1@10+2"},
-    {u"dk NR True Faux", "3:-999999.99@1+2 3:-999999.99@4+2 3:1@7+4 3:0@12+4"},
-    {u"Mod Union Intersection In Has", "2:5@1+3 2:0@5+5 2:4@11+12 1:2@24+2 1:6@27+3"},
-    {u"RETURN Count Month Abs", "20:5@1+6 28:8@8+5 35:401@14+5 34:201@20+3"},
-    {u"{1;2} {\"a\"} {#01/02/2015#}", "8:0@1+5 36:0@7+5 37:0@13+14"},
-    {u"Ecrire libelle", "39:3@1+6 28:40@8+7"},
-    {u"^Q1^ Q2", "27:0@1+4 27:1@6+2"},
-    {u"??Q1?? $$Q1$$ %%Q2%%", "4:0@1+6 23:0@8+6 24:0@15+6"},
+    {u"( ) [ ] , : + * / | =", "Paren:0@1+1 Paren:1@3+1 Bracket:0@5+1 Bracket:1@7+1 Comma:0@9+1 Colon:0@11+1 "
+                               "Arithmetic:0@13+1 Arithmetic:2@15+1 Arithmetic:3@17+1 Arithmetic:4@19+1 "
+                               "Comparison:0@21+1"},
+    {u"<<=<>>>=", "Comparison:2@1+1 Comparison:3@2+2 Comparison:1@4+2 Comparison:4@6+1 Comparison:5@7+2"},
+    {u"\"x\" x-1 x - 1", "String:0@1+3 Variable:0@5+1 Number:-1@6+2 Variable:0@9+1 Arithmetic:1@11+1 Number:1@13+1"},
+    {u"1-1", "Number:1@1+1 Number:-1@2+2"},
+    {u"1 - 1", "Number:1@1+1 Arithmetic:1@3+1 Number:1@5+1"},
+    {u"-.5", "Arithmetic:1@1+1 Number:0.5@2+2"},
+    {u".5 1.25 007", "Number:0.5@1+2 Number:1.25@4+4 Number:7@9+3"},
+    {u"5.ToString", "Number:5@1+1 Dot:0@2+1 Method:0@3+8"},
+    {u"5. .", "Number:5@1+1 Dot:0@2+1 Dot:0@4+1"},
+    {u"-5.5.", "Number:-5.5@1+4 Dot:0@5+1"},
+    {u"\"a\\\"b\"", "String:0@1+6"},
+    {u"\"\" \"\\\"\"", "String:0@1+2 String:0@4+4"},
+    {u"#12/08/2015#", "DateLiteral:42228@1+12"},
+    {u"' comment\n1", "Newline:0@1+1 Number:1@11+1"},
+    {u"1 ' to the end", "Number:1@1+1 Newline:0@3+1"},
+    {u"\t\r \n", "Newline:0@4+1"},
+    {u"END IF", "IfWord:1@1+3 IfWord:0@5+2!"},
+    {u"end\tif", "IfWord:1@1+3 IfWord:0@5+2!"},
+    {u"END\nIF", "IfWord:5@1+3 Newline:0@4+1 IfWord:0@5+2"},
+    {u"END ' c\nIF", "IfWord:5@1+3 Newline:0@5+1 IfWord:0@9+2"},
+    {u"IF END", "IfWord:0@1+2 IfWord:5@4+3"},
+    {u"END IF IF", "IfWord:1@1+3 IfWord:0@5+2! IfWord:0@8+2"},
+    {u"EXIT FOR", "LoopWord:8@1+4 LoopWord:4@6+3!"},
+    {u"Exit  For", "LoopWord:8@1+4 LoopWord:4@7+3!"},
+    {u"EXIT IF", "LoopWord:7@1+4 IfWord:0@6+2"},
+    {u"ENDIF BREAK", "IfWord:1@1+5 LoopWord:8@7+5"},
+    {u"CrLf crlf", "String:0@1+4 String:0@6+4"},
+    {u"Et ET et Ou", "Logical:0@1+2 Logical:0@4+2 Logical:0@7+2 Logical:1@10+2"},
+    {u"dk NR True Faux", "Number:-999999.99@1+2 Number:-999999.99@4+2 Number:1@7+4 Number:0@12+4"},
+    {u"Mod Union Intersection In Has",
+     "Arithmetic:5@1+3 Arithmetic:0@5+5 Arithmetic:4@11+12 Comparison:2@24+2 Comparison:6@27+3"},
+    {u"RETURN Count Month Abs", "Control:5@1+6 Property:8@8+5 DatePart:401@14+5 MethodOrFunction:201@20+3"},
+    {u"{1;2} {\"a\"} {#01/02/2015#}", "NumberSet:0@1+5 StringList:0@7+5 DateList:0@13+14"},
+    {u"Ecrire libelle", "Statement:3@1+6 Property:40@8+7"},
+    {u"^Q1^ Q2", "QuestionName:0@1+4 QuestionName:1@6+2"},
+    {u"??Q1?? $$Q1$$ %%Q2%%", "ValueRef:0@1+6 FactorRef:0@8+6 CodesRef:0@15+6"},
 };
 
 TEST(Lexer, TokensOfEveryForm) {
@@ -198,7 +188,7 @@ TEST(Lexer, TokensOfEveryForm) {
         TestLanguage language;
         Lexed lexed;
         Lex(language, c.text, &lexed);
-        EXPECT_EQ(Describe(lexed.tokens), c.tokens) << U8(c.text);
+        EXPECT_EQ(DescribeTokens(lexed.tokens), c.tokens) << U8(c.text);
     }
 }
 
@@ -262,48 +252,48 @@ void ExpectLexing(const ErrorCase& c, BYTE lettersOnly) {
         EXPECT_EQ(lexed.start, c.start) << U8(c.text);
         EXPECT_EQ(lexed.length, c.length) << U8(c.text);
     }
-    EXPECT_EQ(Describe(lexed.tokens), c.tokens) << U8(c.text);
+    EXPECT_EQ(DescribeTokens(lexed.tokens), c.tokens) << U8(c.text);
 }
 
 const ErrorCase kErrorCases[] = {
     // Errors that end the lexing at once.
     {u"1.2.3 1", SE_BadNumber, 1, 5, ""},
-    {u"1 .0", SE_BadNumber, 3, 2, "3:1@1+1"},
+    {u"1 .0", SE_BadNumber, 3, 2, "Number:1@1+1"},
     {u"-1.2.3.", SE_BadNumber, 1, 6, ""},
     {u"?a", SE_SingleMarker, 1, 1, ""},
-    {u"1 ?", SE_SingleMarker, 3, 1, "3:1@1+1"},
+    {u"1 ?", SE_SingleMarker, 3, 1, "Number:1@1+1"},
     {u"$ $", SE_SingleMarker, 1, 1, ""},
     {u"%a%", SE_SingleMarker, 1, 1, ""},
-    {u"1 ??abc", SE_UnclosedValueRef, 3, 2, "3:1@1+1"},
+    {u"1 ??abc", SE_UnclosedValueRef, 3, 2, "Number:1@1+1"},
     {u"$$abc$", SE_UnclosedFactorRef, 1, 2, ""},
     {u"%%abc", SE_UnclosedCodesRef, 1, 2, ""},
     {u"^abc", SE_UnclosedCaret, 1, 1, ""},
-    {u"1 ^Nope^ 2", SE_UnknownQuestion, 3, 6, "3:1@1+1"},
+    {u"1 ^Nope^ 2", SE_UnknownQuestion, 3, 6, "Number:1@1+1"},
     {u"#12/08/2015", SE_UnclosedDate, 1, 1, ""},
-    {u"1 #abc# 2", SE_BadDate, 3, 1, "3:1@1+1"},
+    {u"1 #abc# 2", SE_BadDate, 3, 1, "Number:1@1+1"},
     {u"\"abc", SE_UnclosedString, 1, 1, ""},
     {u"\"abc\\\"", SE_UnclosedString, 1, 1, ""},
     {u"{1;2", SE_UnclosedSet, 1, 1, ""},
     {u"??Nope?? 1", SE_UnknownQuestion, 1, 8, ""},
-    {u"1 %%Refuse%% 2", SE_UnknownQuestion, 3, 10, "3:1@1+1"}, // a refusal always carries a code
+    {u"1 %%Refuse%% 2", SE_UnknownQuestion, 3, 10, "Number:1@1+1"}, // a refusal always carries a code
     // An earlier error makes every later reference stop the lexing.
     {u"foo ??Q1?? 1", SE_UnknownName, 1, 3, ""},
     // Errors after which lexing goes on.
-    {u"foo 1", SE_UnknownName, 1, 3, "3:1@5+1"},
+    {u"foo 1", SE_UnknownName, 1, 3, "Number:1@5+1"},
     {u"x y", SE_UnknownName, 1, 1, ""},
-    {u"1 & 2", SE_UnknownName, 3, 1, "3:1@1+1 3:2@5+1"},
-    {u"} 1", SE_UnknownName, 1, 1, "3:1@3+1"},
-    {u"x\nDIM x", SE_UnknownName, 1, 1, "33:0@2+1 29:0@3+3 18:0@7+1"},
-    {u"{0} 1", SE_BadSetLiteral, 1, 3, "3:1@5+1"},
-    {u"1 + {5 to 3} + {\"a\" \"b\"}", SE_BadSetLiteral, 5, 8, "3:1@1+1 2:0@3+1 2:0@14+1"},
+    {u"1 & 2", SE_UnknownName, 3, 1, "Number:1@1+1 Number:2@5+1"},
+    {u"} 1", SE_UnknownName, 1, 1, "Number:1@3+1"},
+    {u"x\nDIM x", SE_UnknownName, 1, 1, "Newline:0@2+1 Dim:0@3+3 Variable:0@7+1"},
+    {u"{0} 1", SE_BadSetLiteral, 1, 3, "Number:1@5+1"},
+    {u"1 + {5 to 3} + {\"a\" \"b\"}", SE_BadSetLiteral, 5, 8, "Number:1@1+1 Arithmetic:0@3+1 Arithmetic:0@14+1"},
     {u"{\"a}b\"}", SE_BadSetLiteral, 1, 4, ""}, // the literal ends at the first brace
     // The item limit of a literal also bounds all the literals of one pass.
-    {u"{1 To 6000000} 1 {1 To 6000000} 2", SE_BadSetLiteral, 18, 14, "8:0@1+14 3:1@16+1 3:2@33+1"},
-    {u"??Chap?? 1 ??Q1??", SE_ChapterReference, 1, 8, "5:0@1+8 3:1@10+1"}, // accepted, then stopped
-    {u"DIM", SE_InvalidName, 4, 1, "29:0@1+3"},
-    {u"DIM 1x", SE_InvalidName, 4, 2, "29:0@1+3 3:1@5+1"},
+    {u"{1 To 6000000} 1 {1 To 6000000} 2", SE_BadSetLiteral, 18, 14, "NumberSet:0@1+14 Number:1@16+1 Number:2@33+1"},
+    {u"??Chap?? 1 ??Q1??", SE_ChapterReference, 1, 8, "Inert:0@1+8 Number:1@10+1"}, // accepted, then stopped
+    {u"DIM", SE_InvalidName, 4, 1, "Dim:0@1+3"},
+    {u"DIM 1x", SE_InvalidName, 4, 2, "Dim:0@1+3 Number:1@5+1"},
     // Positions count UTF-16 units.
-    {u"\"\u00e9\U0001F600\" + foo", SE_UnknownName, 9, 3, "10:0@1+5 2:0@7+1"},
+    {u"\"\u00e9\U0001F600\" + foo", SE_UnknownName, 9, 3, "String:0@1+5 Arithmetic:0@7+1"},
 };
 
 TEST(Lexer, ErrorsWithStartAndLength) {
@@ -328,26 +318,26 @@ TEST(Lexer, AppendsToTheVectorAndFoldsOnlyItsOwnTokens) {
     int code = 0, start = 0, length = 0;
     ASSERT_TRUE(language.Tokenize(u"END", &tokens, &code, &start, &length, 0, 0, nullptr));
     ASSERT_TRUE(language.Tokenize(u"IF", &tokens, &code, &start, &length, 0, 0, nullptr));
-    EXPECT_EQ(Describe(tokens), "31:5@1+3 31:0@1+2");
+    EXPECT_EQ(DescribeTokens(tokens), "IfWord:5@1+3 IfWord:0@1+2");
     DeleteTokens(&tokens);
 }
 
 const ErrorCase kDimCases[] = {
-    {u"DIM x", 0, 0, 0, "29:0@1+3 18:0@5+1"},
-    {u"dim\tx", 0, 0, 0, "29:0@1+3 18:0@5+1"},
-    {u"DIM  \t x\nx", 0, 0, 0, "29:0@1+3 18:0@8+1 33:0@9+1 18:0@10+1"},
-    {u"DIM x_1!", 0, 0, 0, "29:0@1+3 18:0@5+4"},
-    {u"DIM Libelle", 0, 0, 0, "29:0@1+3 28:40@5+7"},    // a survey property may be shadowed
-    {u"DIM Reponses", 0, 0, 0, "29:0@1+3 32:41@5+8"},   // so may a method
-    {u"DIM Count\nCount", 0, 0, 0, "29:0@1+3 28:8@5+5 33:0@10+1 28:8@11+5"},
-    {u"DIM", SE_InvalidName, 4, 1, "29:0@1+3"},
-    {u"DIM ", SE_InvalidName, 4, 1, "29:0@1+3"},
-    {u"DIM +", SE_InvalidName, 4, 1, "29:0@1+3 2:0@5+1"},
-    {u"DIM _a", SE_InvalidName, 4, 2, "29:0@1+3"},
-    {u"DIM \u00e9", SE_InvalidName, 4, 1, "29:0@1+3"},
-    {u"DIM 1x", SE_InvalidName, 4, 2, "29:0@1+3 3:1@5+1"},
-    {u"DIM Ecrire", SE_InvalidName, 4, 6, "29:0@1+3 39:3@5+6"},
-    {u"DIM ecrire\necrire", SE_InvalidName, 4, 6, "29:0@1+3 39:3@5+6 33:0@11+1 39:3@12+6"},
+    {u"DIM x", 0, 0, 0, "Dim:0@1+3 Variable:0@5+1"},
+    {u"dim\tx", 0, 0, 0, "Dim:0@1+3 Variable:0@5+1"},
+    {u"DIM  \t x\nx", 0, 0, 0, "Dim:0@1+3 Variable:0@8+1 Newline:0@9+1 Variable:0@10+1"},
+    {u"DIM x_1!", 0, 0, 0, "Dim:0@1+3 Variable:0@5+4"},
+    {u"DIM Libelle", 0, 0, 0, "Dim:0@1+3 Property:40@5+7"},    // a survey property may be shadowed
+    {u"DIM Reponses", 0, 0, 0, "Dim:0@1+3 Method:41@5+8"},   // so may a method
+    {u"DIM Count\nCount", 0, 0, 0, "Dim:0@1+3 Property:8@5+5 Newline:0@10+1 Property:8@11+5"},
+    {u"DIM", SE_InvalidName, 4, 1, "Dim:0@1+3"},
+    {u"DIM ", SE_InvalidName, 4, 1, "Dim:0@1+3"},
+    {u"DIM +", SE_InvalidName, 4, 1, "Dim:0@1+3 Arithmetic:0@5+1"},
+    {u"DIM _a", SE_InvalidName, 4, 2, "Dim:0@1+3"},
+    {u"DIM \u00e9", SE_InvalidName, 4, 1, "Dim:0@1+3"},
+    {u"DIM 1x", SE_InvalidName, 4, 2, "Dim:0@1+3 Number:1@5+1"},
+    {u"DIM Ecrire", SE_InvalidName, 4, 6, "Dim:0@1+3 Statement:3@5+6"},
+    {u"DIM ecrire\necrire", SE_InvalidName, 4, 6, "Dim:0@1+3 Statement:3@5+6 Newline:0@11+1 Statement:3@12+6"},
     {u"DIMx", SE_UnknownName, 1, 4, ""},
 };
 
@@ -378,11 +368,11 @@ TEST(Lexer, StringThatIsANameDeclaresIt) {
 
 TEST(Lexer, LettersOnly) {
     const ErrorCase cases[] = {
-        {u"\"abc\" abc1", 0, 0, 0, "10:0@1+5 18:0@7+3 3:1@10+1"},
-        {u"Not1", 0, 0, 0, "11:2@1+3 3:1@4+1"},
+        {u"\"abc\" abc1", 0, 0, 0, "String:0@1+5 Variable:0@7+3 Number:1@10+1"},
+        {u"Not1", 0, 0, 0, "Function:2@1+3 Number:1@4+1"},
         {u"x_y", SE_UnknownName, 1, 1, ""},
         // The name after DIM is read whole, so X1 is declared and x is not.
-        {u"DIM x1\nx1", SE_UnknownName, 5, 1, "29:0@1+3 3:1@6+1 33:0@7+1 3:1@9+1"},
+        {u"DIM x1\nx1", SE_UnknownName, 5, 1, "Dim:0@1+3 Number:1@6+1 Newline:0@7+1 Number:1@9+1"},
     };
     for (const ErrorCase& c : cases) ExpectLexing(c, 1);
 }

@@ -3,11 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "language/CCoreLanguage.h"
+#include "language/LanguageNames.h"
 
 int Lcg::Next() {
     state = state * 214013u + 2531011u;
     return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+std::string DescribeTokens(const TokenVector& tokens) {
+    std::string out;
+    for (const CToken* t : tokens) {
+        std::string kind = TokenKindName(t->m_kind).ToUtf8();
+        if (kind.empty()) kind = std::to_string(t->m_kind);
+        char place[64];
+        std::snprintf(place, sizeof place, ":%.10g@%d+%d%s", t->m_value, t->m_start, t->m_length,
+                      t->m_enabled ? "" : "!");
+        if (!out.empty()) out += ' ';
+        out += kind + place;
+    }
+    return out;
 }
 
 Outcome CompileAndRun(CTazmoLanguage& language, const CString& script) {

@@ -1,11 +1,12 @@
-// Helpers the language tests share: a fixed clock, the legacy generator and a
-// script run from source text to value.
+// Helpers the language tests share: a fixed clock, the legacy generator, tokens
+// as text and a script run from source text to value.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "language/CTazmoLanguage.h"
 #include "language/LanguageTypes.h"
 #include "platform/CString.h"
 #include "tests/support/FixedClock.h"
@@ -15,6 +16,10 @@ struct Lcg {
     uint32_t state;
     int Next();
 };
+
+// Each token as Kind:value@start+length, '!' after a disabled one, blank-separated:
+// "IfWord:1@1+3 IfWord:0@5+2!".
+std::string DescribeTokens(const TokenVector& tokens);
 
 // What a script gave.
 struct Outcome {
