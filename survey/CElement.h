@@ -95,6 +95,10 @@ public:
     int32_t OutputIndex = -1;
 
 private:
+    // The main position is the Control element: its attributes, then its
+    // children in their one order.
+    void ReadAttributes(const CMarkup& xml);
+    void ReadChildren(CMarkup& xml);
     // Resource as its record holds it: its entry in the reference table when
     // the screen belongs to a questionnaire.
     int32_t StoredResource() const;

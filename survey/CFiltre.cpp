@@ -71,30 +71,27 @@ void CFiltre::ClearScriptCaches() {
 }
 
 void CFiltre::LoadRoutingsFromXml(CMarkup& xml, const CQuestion& question, CQuestionnaire& questionnaire) {
-    if (!xml.FindChildElem(u"Routings")) return;
-    xml.IntoElem();
     int32_t position = 1;
-    while (xml.FindChildElem(u"Routing")) {
-        xml.IntoElem();
-        auto routing = std::make_unique<CFiltre>();
-        routing->Owner = &questionnaire;
-        routing->Position = position++;
-        routing->QuestionID = question.ID;
-        GetAttribInt(xml, u"ID", 0, &routing->ID);
-        GetAttribShort(xml, u"Type", 0, &routing->RoutingType);
-        routing->ReadTypeAttributes(xml);
-        GetAttribBool(xml, u"Before", false, &routing->Before);
-        GetAttribBool(xml, u"After", true, &routing->After);
-        GetAttribBool(xml, u"During", false, &routing->During);
-        GetAttribBool(xml, u"WhenSkipped", false, &routing->WhenSkipped);
-        ReadVersionsAttribute(xml, &routing->Versions);
-        LoadConditionFromXml(*routing, xml, question);
-        routing->ReadTypeChildren(xml, questionnaire.DefaultLanguage);
-        questionnaire.Routings.push_back(routing.get());
-        routing.release();
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"Routings", [&] {
+        ForEachChild(xml, u"Routing", [&] {
+            auto routing = std::make_unique<CFiltre>();
+            routing->Owner = &questionnaire;
+            routing->Position = position++;
+            routing->QuestionID = question.ID;
+            GetAttribInt(xml, u"ID", 0, &routing->ID);
+            GetAttribShort(xml, u"Type", 0, &routing->RoutingType);
+            routing->ReadTypeAttributes(xml);
+            GetAttribBool(xml, u"Before", false, &routing->Before);
+            GetAttribBool(xml, u"After", true, &routing->After);
+            GetAttribBool(xml, u"During", false, &routing->During);
+            GetAttribBool(xml, u"WhenSkipped", false, &routing->WhenSkipped);
+            ReadVersionsAttribute(xml, &routing->Versions);
+            LoadConditionFromXml(*routing, xml, question);
+            routing->ReadTypeChildren(xml, questionnaire.DefaultLanguage);
+            questionnaire.Routings.push_back(routing.get());
+            routing.release();
+        });
+    });
 }
 
 void CFiltre::ReadTypeAttributes(CMarkup& xml) {
@@ -121,20 +118,17 @@ void CFiltre::ReadTypeChildren(CMarkup& xml, LCID defaultLcid) {
     switch (RoutingType) {
     case 2: ReadTranslatedText(xml, u"Message", &Message, defaultLcid); break;
     case 4:
-        if (xml.FindChildElem(u"Ignored")) {
-            const CString text = xml.GetChildData();
+        IntoChild(xml, u"Ignored", [&] {
             int16_t gui = 0;
-            xml.IntoElem();
             GetAttribShort(xml, u"Gui", 0, &gui);
-            xml.OutOfElem();
             if (gui == 1) {
-                FixedListText = text;
+                FixedListText = xml.GetData();
                 IsFixedList = true;
             } else if (gui == 2) {
-                TargetText1 = text;
+                TargetText1 = xml.GetData();
                 IsFixedList = false;
             }
-        }
+        });
         break;
     case 5:
     case 18:
@@ -160,32 +154,30 @@ void CFiltre::ReadTypeChildren(CMarkup& xml, LCID defaultLcid) {
 
 void CFiltre::LoadConditionFromXml(CFiltre& routing, CMarkup& xml, const CQuestion& question) {
     // Without a Condition child the attributes are all missing: an empty script.
-    const bool hasCondition = xml.FindChildElem(u"Condition");
-    CString text;
+    if (!IntoChild(xml, u"Condition", [&] { routing.ReadCondition(&xml, question); }))
+        routing.ReadCondition(nullptr, question);
+}
+
+void CFiltre::ReadCondition(const CMarkup* condition, const CQuestion& question) {
     int kind = kScriptCondition;
-    if (hasCondition) {
-        text = xml.GetChildData();
-        xml.IntoElem();
-        GetAttribInt(xml, u"ConditionType", kScriptCondition, &kind);
-    }
+    if (condition) GetAttribInt(*condition, u"ConditionType", kScriptCondition, &kind);
     if (kind >= kResponseSetFirst && kind <= kResponseSetLast) {
-        if (hasCondition) GetAttribString(xml, u"Responses", &routing.Responses);
-        routing.ConditionType = question.HasModalities() ? static_cast<int16_t>(kind - kResponseSetFirst) : -1;
+        if (condition) GetAttribString(*condition, u"Responses", &Responses);
+        ConditionType = question.HasModalities() ? static_cast<int16_t>(kind - kResponseSetFirst) : -1;
     } else if (kind >= kNumericFirst && kind <= kNumericLast) {
-        routing.Value1 = routing.Value2 = NR;
-        if (hasCondition) {
-            GetAttribDouble(xml, u"Value1", NR, &routing.Value1);
-            GetAttribDouble(xml, u"Value2", NR, &routing.Value2);
+        Value1 = Value2 = NR;
+        if (condition) {
+            GetAttribDouble(*condition, u"Value1", NR, &Value1);
+            GetAttribDouble(*condition, u"Value2", NR, &Value2);
         }
-        routing.Responses = FormatText(u"%s@%s", FormatNumber(routing.Value1), FormatNumber(routing.Value2));
-        routing.ConditionType = question.IsNumeric() ? static_cast<int16_t>(kind - kNumericFirst) : -1;
+        Responses = FormatText(u"%s@%s", FormatNumber(Value1), FormatNumber(Value2));
+        ConditionType = question.IsNumeric() ? static_cast<int16_t>(kind - kNumericFirst) : -1;
     } else if (kind == kScriptCondition) {
-        routing.ConditionScript = text;
-        routing.ConditionType = question.IsNumeric() ? kNumericScriptStored : kScriptStored;
+        ConditionScript = condition ? condition->GetData() : CString();
+        ConditionType = question.IsNumeric() ? kNumericScriptStored : kScriptStored;
     } else {
-        routing.ConditionType = -1;
+        ConditionType = -1;
     }
-    if (hasCondition) xml.OutOfElem();
 }
 
 void CFiltre::PrepareAll(CQuestionnaire& questionnaire) {

@@ -96,4 +96,7 @@ public:
 private:
     void ReadTypeAttributes(CMarkup& xml);
     void ReadTypeChildren(CMarkup& xml, LCID defaultLcid);
+    // The condition's attributes and script from inside the Condition child;
+    // with none, every attribute is missing.
+    void ReadCondition(const CMarkup* condition, const CQuestion& question);
 };

@@ -120,4 +120,8 @@ public:
     bool LiveRouting = true;
     CString HeadTag;
     CString ExitScreenOut;
+
+private:
+    // The main position is the InternetOptions element: its attributes and its groups.
+    void ReadOptionsElement(CMarkup& xml);
 };

@@ -112,31 +112,26 @@ void CQuestion::LoadFromXml(CMarkup& xml, LCID defaultLcid) {
     ReadTranslatedText(xml, u"ShortCaption", &ShortCaption, defaultLcid);
 
     ImportType = 0;
-    if (xml.FindChildElem(u"Importation")) {
-        xml.IntoElem();
+    IntoChild(xml, u"Importation", [&] {
         GetAttribShort(xml, u"Type", 0, &ImportType);
         GetAttribShort(xml, u"Closed", 0, &ImportClosed);
         GetAttribString(xml, u"Parameter", &ImportParameter);
         GetAttribString(xml, u"DB", &ImportDB);
         GetAttribBool(xml, u"Invisible", false, &ImportInvisible);
-        xml.OutOfElem();
-    }
+    });
 
-    if (HasModalities() && xml.FindChildElem(u"Modalities")) {
-        xml.IntoElem();
+    if (!HasModalities()) return;
+    IntoChild(xml, u"Modalities", [&] {
         GetAttribShort(xml, u"LinkType", 0, &LinkType);
         GetAttribInt(xml, u"LinkSource", -1, &LinkSource);
         GetAttribShort(xml, u"RotationType", 0, &RotationType);
-        while (xml.FindChildElem(u"Modality")) {
+        ForEachChild(xml, u"Modality", [&] {
             auto* option = new CModalite;
             option->Owner = this;
             Modalities.Add(option);
-            xml.IntoElem();
             option->LoadFromXml(xml, defaultLcid);
-            xml.OutOfElem();
-        }
-        xml.OutOfElem();
-    }
+        });
+    });
 }
 
 bool CQuestion::HasModalities() const {

@@ -328,86 +328,72 @@ bool CQuestionnaire::LoadFromXml(CMarkup& xml) {
 }
 
 void CQuestionnaire::LoadLanguagesFromXml(CMarkup& xml) {
-    if (!xml.FindChildElem(u"Languages")) {
-        auto* english = new CLanguage(0x409);
-        english->Default = true;
-        AddLanguage(english);
-        DefaultLanguage = CurrentLanguage = 0x409;
-        return;
-    }
-    xml.IntoElem();
-    while (xml.FindChildElem(u"Language")) {
-        xml.IntoElem();
-        int lcid;
-        GetAttribInt(xml, u"ID", 0, &lcid);
-        auto language = std::make_unique<CLanguage>(static_cast<LCID>(lcid));
-        GetAttribBool(xml, u"Default", false, &language->Default);
-        if (language->Default) DefaultLanguage = CurrentLanguage = language->ID;
-        AddLanguage(language.release());
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    const bool listed = IntoChild(xml, u"Languages", [&] {
+        ForEachChild(xml, u"Language", [&] {
+            int lcid;
+            GetAttribInt(xml, u"ID", 0, &lcid);
+            auto language = std::make_unique<CLanguage>(static_cast<LCID>(lcid));
+            GetAttribBool(xml, u"Default", false, &language->Default);
+            if (language->Default) DefaultLanguage = CurrentLanguage = language->ID;
+            AddLanguage(language.release());
+        });
+    });
+    if (listed) return;
+    auto* english = new CLanguage(0x409);
+    english->Default = true;
+    AddLanguage(english);
+    DefaultLanguage = CurrentLanguage = 0x409;
 }
 
 void CQuestionnaire::LoadVersionsFromXml(CMarkup& xml) {
-    if (!xml.FindChildElem(u"Versions")) return;
-    xml.IntoElem();
-    while (xml.FindChildElem(u"Version")) {
-        xml.IntoElem();
-        auto version = std::make_unique<CVersion>();
-        GetAttribInt(xml, u"ID", 0, &version->ID);
-        GetAttribString(xml, u"Name", &version->Name);
-        ReadChildText(xml, u"Description", CString(), &version->Description);
-        AddVersion(version.release());
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"Versions", [&] {
+        ForEachChild(xml, u"Version", [&] {
+            auto version = std::make_unique<CVersion>();
+            GetAttribInt(xml, u"ID", 0, &version->ID);
+            GetAttribString(xml, u"Name", &version->Name);
+            ReadChildText(xml, u"Description", CString(), &version->Description);
+            AddVersion(version.release());
+        });
+    });
 }
 
 void CQuestionnaire::LoadQuestionsFromXml(CMarkup& xml, int depth) {
     // A hostile nesting would otherwise recurse without bound.
-    if (depth > kMaxQuestionDepth || !xml.FindChildElem(u"Questions")) return;
-    xml.IntoElem();
-    while (xml.FindChildElem(u"Question")) {
-        xml.IntoElem();
-        auto question = std::make_unique<CQuestion>();
-        question->LoadFromXml(xml, DefaultLanguage);
-        question->Level = static_cast<int16_t>(depth);
-        CQuestion& added = *question;
-        AddQuestion(question.release());
-        CFiltre::LoadRoutingsFromXml(xml, added, *this);
-        LoadQuestionsFromXml(xml, depth + 1);
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    if (depth > kMaxQuestionDepth) return;
+    IntoChild(xml, u"Questions", [&] {
+        ForEachChild(xml, u"Question", [&] {
+            auto question = std::make_unique<CQuestion>();
+            question->LoadFromXml(xml, DefaultLanguage);
+            question->Level = static_cast<int16_t>(depth);
+            CQuestion& added = *question;
+            AddQuestion(question.release());
+            CFiltre::LoadRoutingsFromXml(xml, added, *this);
+            LoadQuestionsFromXml(xml, depth + 1);
+        });
+    });
 }
 
 void CQuestionnaire::LoadErrorMessagesFromXml(CMarkup& xml) {
     ErrorMessages.clear();
-    if (!xml.FindChildElem(u"ErrorMessages")) return;
-    xml.IntoElem();
-    while (xml.FindChildElem(u"ErrorMessage")) {
-        xml.IntoElem();
-        int id;
-        GetAttribInt(xml, u"ID", 0, &id);
-        ErrorMessages[id] = xml.GetData();
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"ErrorMessages", [&] {
+        ForEachChild(xml, u"ErrorMessage", [&] {
+            int id;
+            GetAttribInt(xml, u"ID", 0, &id);
+            ErrorMessages[id] = xml.GetData();
+        });
+    });
 }
 
 void CQuestionnaire::LoadScreenGroupsFromXml(CMarkup& xml) {
-    if (!xml.FindChildElem(u"ScreenGroups")) return;
-    xml.IntoElem();
-    while (CScreenGroup::LoadFromXml(xml, *this)) {
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"ScreenGroups", [&] {
+        while (CScreenGroup::LoadFromXml(xml, *this)) {
+        }
+    });
 }
 
 void CQuestionnaire::LoadResourcesFromXml(CMarkup& xml) {
-    if (!xml.FindChildElem(u"Resources")) return;
-    xml.IntoElem();
-    while (CMediaResource::LoadFromXml(xml, *this)) {
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"Resources", [&] {
+        while (CMediaResource::LoadFromXml(xml, *this)) {
+        }
+    });
 }
