@@ -327,6 +327,12 @@ bool CQuestionnaire::LoadFromXml(CMarkup& xml) {
     return true;
 }
 
+SurveyTextResult CQuestionnaire::LoadFromText(const CString& text) {
+    CMarkup xml;
+    if (!xml.SetDoc(text)) return SurveyTextResult::NotWellFormed;
+    return LoadFromXml(xml) ? SurveyTextResult::Loaded : SurveyTextResult::NotASurvey;
+}
+
 void CQuestionnaire::LoadLanguagesFromXml(CMarkup& xml) {
     const bool listed = IntoChild(xml, u"Languages", [&] {
         ForEachChild(xml, u"Language", [&] {
