@@ -97,9 +97,9 @@ void CEcran::Serialize(CArchiveVersion& ar) {
     if (!ar.AtLeast(501)) {
         SerializeOptionBlock(ar);
         if (ar.AtLeast(403)) {
-            bool flow = Options->PageLayout == 0;
+            bool flow = Options->PageLayout == CInternetOptions::PageFlow;
             SerializeFields(ar, flow, Options->TableTag, Options->BodyTag);
-            if (!storing) Options->PageLayout = flow ? 0 : 2;
+            if (!storing) Options->PageLayout = flow ? CInternetOptions::PageFlow : CInternetOptions::PageNoFlow;
         }
     }
     if (ar.AtLeast(410)) SerializeFields(ar, GroupIndex);

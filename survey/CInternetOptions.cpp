@@ -286,9 +286,9 @@ void CInternetOptions::Serialize(CArchiveVersion& ar) {
     SerializeFields(ar, ID, Name, PreviousBitmap, NextBitmap, PauseBitmap, BetweenButtons, Header, Footer, BodyTag);
     if (!ar.AtLeast(501)) {
         // Older records kept only whether the page flows.
-        bool flow = PageLayout == 0;
+        bool flow = PageLayout == PageFlow;
         SerializeFields(ar, flow);
-        if (!storing) PageLayout = flow ? 0 : 2;
+        if (!storing) PageLayout = flow ? PageFlow : PageNoFlow;
     }
     SerializeFields(ar, TableTag, HeaderCol, HeaderColText, HeaderColTD, DefaultTD, IsPreviousButton, IsPauseButton,
                     ErrorBefore, ErrorBetween, ErrorAfter, AfterButtons, BeforeButtons, NextProperties,

@@ -65,13 +65,13 @@ void CQuestionnaire::GetVariableInfo(int index, bool withLoops, VariableKind* ki
         if (withLoops) ++*dimensions;
     } else if (q.ElementType == CQuestion::Question) {
         switch (q.QuestionType) {
-        case 1:
-        case 6:
-        case 7:
+        case CQuestion::QuestionClosed:
+        case CQuestion::QuestionClosed6:
+        case CQuestion::QuestionClosed7:
             if (q.Multiple) ++*dimensions;
             break;
-        case 3: *kind = VariableDate; break;
-        case 4:
+        case CQuestion::QuestionDate: *kind = VariableDate; break;
+        case CQuestion::QuestionOpen:
             *kind = VariableText;
             if (q.UseAsArray) ++*dimensions;
             break;
@@ -115,12 +115,12 @@ void CQuestionnaire::ResolveLinks() {
     std::unordered_map<int32_t, CQuestion*> firstByID;
     for (CQuestion* q : Questions) firstByID.emplace(q->ID, q);
     for (CQuestion* q : Questions) {
-        if (q->LinkType == 0) continue;
+        if (q->LinkType == CQuestion::LinkNone) continue;
         auto it = firstByID.find(q->LinkSource);
         if (it != firstByID.end()) {
             q->LinkedQuestion = it->second;
         } else {
-            q->LinkType = 0;
+            q->LinkType = CQuestion::LinkNone;
             q->LinkedQuestion = nullptr;
         }
     }
@@ -267,9 +267,23 @@ namespace {
 
 // The control kinds whose caption follows their question.
 bool HasDynamicCaption(const CElement& control) {
-    const bool captionType = control.Type == 1 || control.Type == 2 || control.Type == 3 || control.Type == 20;
-    return !control.Deleted && captionType && control.Question >= 1 && control.Dynamic;
+    switch (control.Type) {
+    case CElement::ControlQuestionText:
+    case CElement::ControlOption2:
+    case CElement::ControlOption3:
+    case CElement::ControlOption20: return !control.Deleted && control.Question >= 1 && control.Dynamic;
+    default: return false;
+    }
 }
+
+// The responses that name no option, with the survey message that captions each.
+constexpr struct {
+    int32_t response;
+    int message;
+} kMessageCaptions[] = {
+    {CElement::ResponseNoCode, 19},
+    {CElement::ResponseSpecial, 18},
+};
 
 } // namespace
 
@@ -283,10 +297,12 @@ void CQuestionnaire::FillScreenCaptions() {
             CQuestion* question;
             if (!control || !HasDynamicCaption(*control) || !GetQuestionByID(control->Question, &question)) continue;
             const int32_t response = control->Response;
-            if (control->Type == 1 && response == 0) {
+            const auto* message = std::find_if(std::begin(kMessageCaptions), std::end(kMessageCaptions),
+                                               [response](const auto& m) { return m.response == response; });
+            if (control->Type == CElement::ControlQuestionText && response == CElement::ResponseNone) {
                 control->Caption = question->GetLongCaption();
-            } else if (response == -1 || response == -3) {
-                control->Caption = GetMessage(CurrentLanguage, response == -1 ? 19 : 18);
+            } else if (message != std::end(kMessageCaptions)) {
+                control->Caption = GetMessage(CurrentLanguage, message->message);
             } else {
                 // A chain of links that comes back to a question already seen ends there.
                 visited.clear();
@@ -297,7 +313,8 @@ void CQuestionnaire::FillScreenCaptions() {
                         control->Caption = option->GetCaption();
                         break;
                     }
-                    if (question->LinkType == 0 || !GetQuestionByID(question->LinkSource, &question)) break;
+                    if (question->LinkType == CQuestion::LinkNone || !GetQuestionByID(question->LinkSource, &question))
+                        break;
                 }
             }
         }
@@ -313,7 +330,7 @@ bool CQuestionnaire::LoadFromXml(CMarkup& xml) {
     LoadQuestionsFromXml(xml, 1);
     ResolveLinks();
     for (CQuestion* q : Questions) {
-        if (q->ElementType != CQuestion::Loop || q->QuestionType != 1) continue;
+        if (q->ElementType != CQuestion::Loop || q->QuestionType != CQuestion::LoopTable) continue;
         CDWordArray ids;
         q->GetModalityIDs(ids);
         q->MaxResponse = static_cast<int16_t>(ids.GetSize());
