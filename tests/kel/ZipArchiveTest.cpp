@@ -4,8 +4,8 @@
 #include "kel/ZipHandle.h"
 #include "platform/CFile.h"
 #include "platform/PathUtils.h"
-#include "tests/kel/ZipTestWriter.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ZipTestWriter.h"
 
 #include <gtest/gtest.h>
 
