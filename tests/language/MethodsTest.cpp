@@ -5,7 +5,7 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
-#include "language/TextTests.h"
+#include "language/TextChecks.h"
 
 namespace {
 
@@ -321,7 +321,7 @@ TEST(Methods, UnknownIdsAreLeftToTheSurveyLayer) {
     EXPECT_FALSE(call.Evaluate());
 }
 
-TEST(TextTests, ParseNumberText) {
+TEST(TextChecks, ParseNumberText) {
     const struct {
         const char16_t* text;
         bool ok;
@@ -342,7 +342,7 @@ TEST(TextTests, ParseNumberText) {
     }
 }
 
-TEST(TextTests, IsEmail) {
+TEST(TextChecks, IsEmail) {
     const struct {
         const char16_t* text;
         bool ok;
@@ -369,7 +369,7 @@ TEST(TextTests, IsEmail) {
     }
 }
 
-TEST(TextTests, IsUKPostcode) {
+TEST(TextChecks, IsUKPostcode) {
     const struct {
         const char16_t* text;
         bool ok;
