@@ -43,7 +43,7 @@ bool ZipCentralDirectory::ReadAt(uint64_t position, void* buffer, uint32_t count
     return m_file->Read(buffer, count) == count;
 }
 
-int ZipCentralDirectory::FindEndRecord(uint64_t& position) {
+ZipDirCode ZipCentralDirectory::FindEndRecord(uint64_t& position) {
     position = 0;
     if (!m_file->CanSeek()) return ZD_Ok;
     const uint64_t size = m_file->Size();
@@ -65,7 +65,7 @@ int ZipCentralDirectory::FindEndRecord(uint64_t& position) {
     return ZD_Ok;
 }
 
-int ZipCentralDirectory::Open(ZipFile* file) {
+ZipDirCode ZipCentralDirectory::Open(ZipFile* file) {
     Close();
     m_file = file;
     uint64_t endPosition = 0;
@@ -103,7 +103,7 @@ void ZipCentralDirectory::Close() {
     m_name.clear();
 }
 
-int ZipCentralDirectory::ReadCurrentHeader() {
+ZipDirCode ZipCentralDirectory::ReadCurrentHeader() {
     unsigned char h[kCentralHeaderSize];
     if (!ReadAt(m_currentPosition, h, kCentralHeaderSize)) return ZD_Error;
     if (ReadLE32(h) != kCentralSignature) return ZD_BadZip;
@@ -129,12 +129,12 @@ int ZipCentralDirectory::ReadCurrentHeader() {
     return ZD_Ok;
 }
 
-int ZipCentralDirectory::GoToEntry(int index) {
+ZipDirCode ZipCentralDirectory::GoToEntry(int index) {
     if (!m_file || index < 0 || index >= m_entryCount) return ZD_BadState;
     if (m_currentIndex < 0 || index < m_currentIndex) {
         m_currentIndex = 0;
         m_currentPosition = m_bytesBefore + m_directoryOffset;
-        if (const int r = ReadCurrentHeader()) {
+        if (const ZipDirCode r = ReadCurrentHeader()) {
             m_currentIndex = -1;
             return r;
         }
@@ -143,7 +143,7 @@ int ZipCentralDirectory::GoToEntry(int index) {
         m_currentPosition += kCentralHeaderSize + uint64_t(m_header.nameLength) + m_header.extraLength +
                              m_header.commentLength;
         ++m_currentIndex;
-        if (const int r = ReadCurrentHeader()) {
+        if (const ZipDirCode r = ReadCurrentHeader()) {
             m_currentIndex = -1;
             return r;
         }
@@ -151,7 +151,7 @@ int ZipCentralDirectory::GoToEntry(int index) {
     return ZD_Ok;
 }
 
-int ZipCentralDirectory::CheckLocalHeader(uint64_t& dataOffset) {
+ZipDirCode ZipCentralDirectory::CheckLocalHeader(uint64_t& dataOffset) {
     if (!m_file || m_currentIndex < 0) return ZD_BadState;
     const uint64_t position = m_bytesBefore + m_header.localOffset;
     unsigned char h[kLocalHeaderSize];
@@ -177,10 +177,10 @@ int ZipCentralDirectory::CheckLocalHeader(uint64_t& dataOffset) {
     return ZD_Ok;
 }
 
-int ZipCentralDirectory::OpenEntry() {
+ZipDirCode ZipCentralDirectory::OpenEntry() {
     CloseEntry();
     uint64_t dataOffset = 0;
-    if (const int r = CheckLocalHeader(dataOffset)) return r;
+    if (const ZipDirCode r = CheckLocalHeader(dataOffset)) return r;
     std::unique_ptr<EntryRead> read(new (std::nothrow) EntryRead);
     if (!read) return ZD_NoMemory;
     read->buffer.reset(new (std::nothrow) unsigned char[kReadBufferSize]);
@@ -252,7 +252,7 @@ int ZipCentralDirectory::ReadEntry(void* buffer, uint32_t size, ZipExtractInfo* 
     return static_cast<int>(produced);
 }
 
-int ZipCentralDirectory::CloseEntry() {
+ZipDirCode ZipCentralDirectory::CloseEntry() {
     if (!m_read) return ZD_NoOpenEntry;
     const bool badCrc = m_read->uncompressedLeft == 0 && m_read->crc != m_read->expectedCrc;
     if (m_read->inflating) inflateEnd(&m_read->stream);
