@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 #include "tests/language/CodeBuilder.h"
 
 namespace {
@@ -499,7 +500,8 @@ TEST(ExecutePipelineTest, ScriptsGiveTheirValue) {
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(CString(c.script).ToUtf8());
         CCoreLanguage language;
-        CodeVector code;
+        CompiledCode compiled;
+        CodeVector& code = compiled.Code();
         int e = 0, s = 0, l = 0;
         ASSERT_TRUE(language.CompileScript(c.script, &code, &e, &s, &l)) << e << " at " << s;
         for (int run = 0; run < 2; ++run) {
@@ -511,7 +513,6 @@ TEST(ExecutePipelineTest, ScriptsGiveTheirValue) {
             EXPECT_EQ(result->m_type, c.type);
             EXPECT_EQ(result->m_arrayDepth, c.depth);
         }
-        DeleteTokens(&code);
     }
 }
 

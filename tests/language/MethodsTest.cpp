@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 #include "language/TextChecks.h"
 
 namespace {
@@ -18,7 +19,8 @@ struct Outcome {
 
 Outcome RunScript(CTazmoLanguage& language, const char16_t* script) {
     Outcome out;
-    CodeVector code;
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
     int start = 0, length = 0;
     out.compiled = language.CompileScript(CString(script), &code, &out.code, &start, &length);
     if (!out.compiled) return out;
@@ -26,7 +28,6 @@ Outcome RunScript(CTazmoLanguage& language, const char16_t* script) {
     int runError = 0;
     out.ran = language.Execute(&code, &result, &runError, nullptr);
     if (out.ran) out.text = result->ToString(0).ToUtf8();
-    DeleteTokens(&code);
     return out;
 }
 

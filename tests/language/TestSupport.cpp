@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 
 int Lcg::Next() {
     state = state * 214013u + 2531011u;
@@ -12,12 +13,12 @@ int Lcg::Next() {
 
 Outcome CompileAndRun(CTazmoLanguage& language, const CString& script) {
     Outcome out;
-    CodeVector code;
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
     out.compiled = language.CompileScript(script, &code, &out.code, &out.start, &out.length);
     if (!out.compiled) {
         EXPECT_NE(out.code, SE_None);
         EXPECT_TRUE(code.empty());
-        DeleteTokens(&code);
         return out;
     }
     CToken* result = nullptr;
@@ -32,7 +33,6 @@ Outcome CompileAndRun(CTazmoLanguage& language, const CString& script) {
         out.compact = result->m_inVector != 0;
         if (result->m_arrayDepth == 1) result->GetNumberVector(&out.numbers);
     }
-    DeleteTokens(&code);
     return out;
 }
 
