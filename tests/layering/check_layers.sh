@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the include rule of the layers: a folder's quoted includes name only
 # its own folder and the folders below it. tests/ may include any layer and
-# anything under tests/; bench/ any layer and tests/support. A layer's sources
-# sit in its own folder, never in a subfolder (one folder, one layer).
+# anything under tests/; bench/ any layer and tests/support. A library layer's
+# sources sit in its own folder, never in a subfolder (one folder, one layer);
+# tools/, which builds programs and no library, may keep a tool in a subfolder.
 # A top-level folder with C++ sources that is no layer of the order fails, so a
 # new layer is placed in the order before it builds; layers not made yet are
 # skipped. Build trees (holding a CMakeCache.txt) and dot-folders are ignored.
@@ -55,6 +56,7 @@ for layer in "${order[@]}"; do
   [ -d "$layer" ] || continue
   present+=("$layer")
   check "$layer" "${below[@]}"
+  [ "$layer" = tools ] && continue
   while IFS= read -r nested; do
     fault "$nested: a layer's sources sit in its own folder (a new layer gets a folder of its own)"
   done < <(find "$layer" -mindepth 2 -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inc' \))
