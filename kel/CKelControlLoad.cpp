@@ -11,8 +11,6 @@
 
 namespace {
 
-const char16_t* const kFolderOfMode[] = {u"Dynamic", u"Share", u"Static"};
-
 // Generation inserts these texts into the page: they are read at load time.
 bool IsInsertedText(const CKelControlContent& content) {
     switch (content.m_type) {
@@ -27,9 +25,10 @@ bool IsInsertedText(const CKelControlContent& content) {
 // "Resources/<Mode>/<file>" inside the folder, every component found without
 // regard to case; a name that would leave the package is missing.
 bool ReadFolderText(const CString& folderPath, int mode, const CString& fileName, CString& text) {
-    if (mode < 0 || mode > 2 || !IsPackageFileName(fileName)) return false;
+    const CString folder = KelResourceModeFolder(mode);
+    if (folder.IsEmpty() || !IsPackageFileName(fileName)) return false;
     CString path;
-    const CString relative = CString(u"Resources/") + kFolderOfMode[mode] + u'/' + fileName;
+    const CString relative = u"Resources/" + folder + u'/' + fileName;
     return PathResolveInRoot(folderPath, relative, path) == PathResolve::found && ReadTextFile(path, text);
 }
 

@@ -8,7 +8,7 @@
 #include "language/EvalHelpers.h"
 #include "language/KeywordHandlers.h"
 #include "language/RandomSelection.h"
-#include "language/TextTests.h"
+#include "language/TextChecks.h"
 #include "language/TextUtils.h"
 #include "platform/Format.h"
 #include "platform/IntMath.h"

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 
-#include "language/CToken.h"
 #include "language/TextUtils.h"
 #include "survey/ArchiveFields.h"
 #include "survey/CArchiveVersion.h"
@@ -85,7 +84,7 @@ CFiltre::~CFiltre() { ClearScriptCaches(); }
 void CFiltre::ClearScriptCaches() {
     for (ScriptCache& cache : Caches) {
         cache.compiled = false;
-        DeleteTokens(&cache.code);
+        cache.code.Clear();
     }
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "language/CompiledCode.h"
 #include "language/LanguageTypes.h"
 #include "platform/CDWordArray.h"
 #include "platform/CString.h"
@@ -14,7 +14,6 @@
 class CMarkup;
 class CQuestion;
 class CQuestionnaire;
-class CToken;
 
 class CFiltre : public CObjet {
     KET_DECLARE_CREATABLE(CFiltre)
@@ -86,7 +85,7 @@ public:
     // Compiled code that the script layer keeps per script of the routing.
     struct ScriptCache {
         bool compiled = false;
-        std::vector<CToken*> code; // owned
+        CompiledCode code;
     };
 
     CFiltre() = default;

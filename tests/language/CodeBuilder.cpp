@@ -1,8 +1,6 @@
 // CodeBuilder: compiled code put together by hand for the language tests.
 #include "tests/language/CodeBuilder.h"
 
-CodeBuilder::~CodeBuilder() { DeleteTokens(&code); }
-
 int CodeBuilder::Add(int kind, double value, std::initializer_list<int> operands) {
     CToken* t = new CToken();
     t->m_kind = kind;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 #include "tests/support/U8.h"
 
 namespace {
@@ -230,7 +231,8 @@ TEST(SetLiterals, RunThroughThePipeline) {
     for (const auto& c : cases) {
         CCoreLanguage language;
         language.SetLocaleId(0x809);
-        CodeVector code;
+        CompiledCode compiled;
+        CodeVector& code = compiled.Code();
         int errorCode = 0, start = 0, length = 0, runError = 0;
         ASSERT_TRUE(language.CompileScript(c.script, &code, &errorCode, &start, &length)) << U8(c.script);
         for (int run = 0; run < 2; ++run) {
@@ -241,7 +243,6 @@ TEST(SetLiterals, RunThroughThePipeline) {
             EXPECT_EQ(result->GetCount(), c.count) << U8(c.script);
             EXPECT_EQ(U8(language.ValueToString(result)), c.text) << U8(c.script);
         }
-        DeleteTokens(&code);
     }
 }
 
