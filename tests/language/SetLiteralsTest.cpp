@@ -2,9 +2,11 @@
 // the run-time forms of string and date lists.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "tests/language/TestSupport.h"
 #include "tests/support/U8.h"
 
 namespace {
@@ -119,6 +121,59 @@ TEST(SetLiterals, RangeLimit) {
             EXPECT_EQ(code, SE_BadSetLiteral) << U8(c.inside);
         }
     }
+}
+
+TEST(SetLiterals, EnumeratedItemsAreCountedBeforeTheyAreKept) {
+    const struct {
+        const char* label;
+        std::u16string inside;
+        bool ok;
+        size_t count;
+    } cases[] = {
+        {"a range and one more item", u"1 To 9999999;5", true, 10000000},
+        {"a range and two more items", u"1 To 9999999;5;6", false, 0},
+        {"a trailing ';' adds no item", u"1 To 9999999;5;", true, 10000000},
+    };
+    CCoreLanguage language;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        int kind = 0, code = 0;
+        double value = 0;
+        std::vector<int> items;
+        CString text, echo;
+        BYTE noErrorYet = 1;
+        EXPECT_EQ(language.ParseSetLiteral(CString(c.inside), &kind, &value, &items, &text, &noErrorYet, &code, 0,
+                                           &echo),
+                  c.ok);
+        EXPECT_EQ(items.size(), c.count);
+        if (!c.ok) EXPECT_EQ(code, SE_BadSetLiteral);
+    }
+
+    // 10,000,001 items written out: refused from their count, none kept, in
+    // about the time a scan of the text takes.
+    std::u16string inside;
+    inside.reserve(20000002);
+    for (int i = 0; i < 10000001; ++i) inside += u"1;";
+    inside.pop_back();
+    const CString literal(inside);
+    int kind = 0, code = 0;
+    double value = 0;
+    std::vector<int> items;
+    CString text, echo;
+    BYTE noErrorYet = 1;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(language.ParseSetLiteral(literal, &kind, &value, &items, &text, &noErrorYet, &code, 0, &echo));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+    EXPECT_EQ(code, SE_BadSetLiteral);
+    EXPECT_EQ(items.capacity(), 0u);
+
+    // Compiled, it is error 12 at the literal.
+    CCoreLanguage compiler;
+    const Outcome refused = CompileAndRun(compiler, u"1 + {" + literal + u"}");
+    EXPECT_FALSE(refused.compiled);
+    EXPECT_EQ(refused.code, SE_BadSetLiteral);
+    EXPECT_EQ(refused.start, 5);
+    EXPECT_EQ(refused.length, literal.GetLength() + 2);
 }
 
 TEST(SetLiterals, ParseStringList) {
