@@ -123,10 +123,19 @@ TEST(SetLiterals, RangeLimit) {
     }
 }
 
+// The number-set reader alone: whether it accepts, the items it keeps, the code.
+bool ParseAlone(CCoreLanguage& language, const CString& inside, std::vector<int>* items, int* code) {
+    int kind = 0;
+    double value = 0;
+    CString text, echo;
+    BYTE noErrorYet = 1;
+    return language.ParseSetLiteral(inside, &kind, &value, items, &text, &noErrorYet, code, 0, &echo);
+}
+
 TEST(SetLiterals, EnumeratedItemsAreCountedBeforeTheyAreKept) {
     const struct {
         const char* label;
-        std::u16string inside;
+        const char16_t* inside;
         bool ok;
         size_t count;
     } cases[] = {
@@ -137,14 +146,9 @@ TEST(SetLiterals, EnumeratedItemsAreCountedBeforeTheyAreKept) {
     CCoreLanguage language;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        int kind = 0, code = 0;
-        double value = 0;
         std::vector<int> items;
-        CString text, echo;
-        BYTE noErrorYet = 1;
-        EXPECT_EQ(language.ParseSetLiteral(CString(c.inside), &kind, &value, &items, &text, &noErrorYet, &code, 0,
-                                           &echo),
-                  c.ok);
+        int code = 0;
+        EXPECT_EQ(ParseAlone(language, c.inside, &items, &code), c.ok);
         EXPECT_EQ(items.size(), c.count);
         if (!c.ok) EXPECT_EQ(code, SE_BadSetLiteral);
     }
@@ -156,13 +160,10 @@ TEST(SetLiterals, EnumeratedItemsAreCountedBeforeTheyAreKept) {
     for (int i = 0; i < 10000001; ++i) inside += u"1;";
     inside.pop_back();
     const CString literal(inside);
-    int kind = 0, code = 0;
-    double value = 0;
     std::vector<int> items;
-    CString text, echo;
-    BYTE noErrorYet = 1;
+    int code = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(language.ParseSetLiteral(literal, &kind, &value, &items, &text, &noErrorYet, &code, 0, &echo));
+    EXPECT_FALSE(ParseAlone(language, literal, &items, &code));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
     EXPECT_EQ(code, SE_BadSetLiteral);
     EXPECT_EQ(items.capacity(), 0u);
