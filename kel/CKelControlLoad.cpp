@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kel/CKelControl.h"
+#include "kel/TextBudget.h"
 #include "kel/TextFile.h"
 #include "kel/ZipArchive.h"
 #include "platform/PathUtils.h"
@@ -39,22 +40,6 @@ struct InsertedText {
     CKelControl::TextMap* texts;
     CString text;
     bool read = false;
-};
-
-// All inserted texts of one package together stay below this many bytes of UTF-16,
-// so a small archive of highly compressed texts cannot exhaust the host's memory.
-constexpr uint64_t kMaxInsertedTextBytes = uint64_t(256) << 20;
-
-// Counts what the texts read so far hold; false once the package is over budget.
-class TextBudget {
-public:
-    bool Take(const CString& text) {
-        m_used += static_cast<uint64_t>(text.GetLength()) * 2;
-        return m_used <= kMaxInsertedTextBytes;
-    }
-
-private:
-    uint64_t m_used = 0;
 };
 
 } // namespace
