@@ -45,8 +45,10 @@ private:
     bool Visit(int index, int parent, bool visible, bool rotate);
     bool NextIteration(Frame& frame);
     void FinishLoop(const Frame& frame);
-    // A record of the question under the parent, or null at the bound.
-    CReponse* Append(int index, int parent, bool visible);
+    // A record of the question under the parent, or null at the bound; its
+    // index in at. With link set, the question's link goes to the last record
+    // of its source before it.
+    CReponse* Append(int index, int parent, bool visible, bool link, int* at);
     // The last record so far whose question has the ID, -1 when none.
     int LastRecordOf(int32_t id) const;
     void PushList(const std::vector<int>* list, int parent, bool visible, bool rotate);
@@ -103,13 +105,19 @@ int ResponseTreeBuilder::LastRecordOf(int32_t id) const {
     return it == m_lastOfId.end() ? -1 : it->second;
 }
 
-CReponse* ResponseTreeBuilder::Append(int index, int parent, bool visible) {
+CReponse* ResponseTreeBuilder::Append(int index, int parent, bool visible, bool link, int* at) {
     if (m_saisie.GetResponseCount() >= CMasqueSaisie::kMaxResponses) return nullptr;
+    const CQuestion& q = Question(index);
     auto* record = new CReponse;
     record->QuestionIndex = index;
     record->Parent = parent;
     record->Visible = visible;
-    m_saisie.m_responses.Add(record);
+    if (link && q.LinkType != 0) {
+        record->LinkType = q.LinkType;
+        record->LinkTarget = LastRecordOf(q.LinkSource);
+    }
+    *at = m_saisie.m_responses.Add(record);
+    m_lastOfId[q.ID] = *at;
     return record;
 }
 
@@ -157,24 +165,16 @@ bool ResponseTreeBuilder::Visit(int index, int parent, bool visible, bool rotate
     const std::vector<int>& children = m_children[size_t(index)];
     switch (q.ElementType) {
     case CQuestion::Chapter: {
-        CReponse* record = Append(index, parent, shown);
+        int at = -1;
+        CReponse* record = Append(index, parent, shown, false, &at);
         if (!record) return false;
-        const int at = m_saisie.GetResponseCount() - 1;
-        m_lastOfId[q.ID] = at;
         if (q.Pause == 0) record->State = CMasqueSaisie::StateAnswered;
         if (!children.empty()) PushList(rotate ? &RotatedChildren(index) : &children, at, shown, rotate);
         return true;
     }
     case CQuestion::Question: {
-        const int target = q.LinkType != 0 ? LastRecordOf(q.LinkSource) : -1;
-        CReponse* record = Append(index, parent, shown);
-        if (!record) return false;
-        const int at = m_saisie.GetResponseCount() - 1;
-        m_lastOfId[q.ID] = at;
-        if (q.LinkType != 0) {
-            record->LinkType = q.LinkType;
-            record->LinkTarget = target;
-        }
+        int at = -1;
+        if (!Append(index, parent, shown, true, &at)) return false;
         // Sub-questions keep their order and build unrotated.
         if (!children.empty()) PushList(&children, at, shown, false);
         return true;
@@ -197,16 +197,8 @@ bool ResponseTreeBuilder::Visit(int index, int parent, bool visible, bool rotate
 }
 
 bool ResponseTreeBuilder::NextIteration(Frame& frame) {
-    const CQuestion& q = Question(frame.loop);
-    const int target = q.LinkType != 0 ? LastRecordOf(q.LinkSource) : -1;
-    CReponse* record = Append(frame.loop, frame.parent, frame.visible);
-    if (!record) return false;
-    const int at = m_saisie.GetResponseCount() - 1;
-    m_lastOfId[q.ID] = at;
-    if (q.LinkType != 0) {
-        record->LinkType = q.LinkType;
-        record->LinkTarget = target;
-    }
+    int at = -1;
+    if (!Append(frame.loop, frame.parent, frame.visible, true, &at)) return false;
     frame.iterations.push_back(at);
     ++frame.next;
     const std::vector<int>& children = m_children[size_t(frame.loop)];
