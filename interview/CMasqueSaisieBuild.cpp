@@ -53,13 +53,14 @@ private:
     int LastRecordOf(int32_t id) const;
     void PushList(const std::vector<int>* list, int parent, bool visible, bool rotate);
     const std::vector<int>& RotatedChildren(int index);
-    const std::vector<int>& ModalityLoopCodes(int index);
+    // A modality loop's iteration codes, rotated or not; each kind drawn once a build.
+    const std::vector<int>& ModalityLoopCodes(int index, bool rotated);
 
     CMasqueSaisie& m_saisie;
     const std::vector<CQuestion*>& m_questions;
     std::vector<std::vector<int>> m_children;
     std::unordered_map<int, std::vector<int>> m_rotatedChildren;
-    std::unordered_map<int, std::vector<int>> m_loopCodes;
+    std::unordered_map<int64_t, std::vector<int>> m_loopCodes;
     std::unordered_map<int32_t, int> m_lastOfId;
     std::vector<int> m_top;
     std::vector<Frame> m_stack;
@@ -144,16 +145,18 @@ const std::vector<int>& ResponseTreeBuilder::RotatedChildren(int index) {
     return it->second;
 }
 
-const std::vector<int>& ResponseTreeBuilder::ModalityLoopCodes(int index) {
-    auto [it, added] = m_loopCodes.try_emplace(index);
+const std::vector<int>& ResponseTreeBuilder::ModalityLoopCodes(int index, bool rotated) {
+    auto [it, added] = m_loopCodes.try_emplace(int64_t(index) * 2 + rotated);
     if (added) {
         const CQuestion& q = Question(index);
         std::vector<CModalite*> options;
-        q.GetModalities(options);
-        CObArray order; // the options themselves: rotation only reads them
+        q.GetModalities(options); // in the order of the option IDs
+        CObArray order;           // the options themselves: rotation only reads them
         for (CModalite* option : options) order.Add(option);
-        CDWordArray positions;
-        m_saisie.RotateModalities(&q, order, positions);
+        if (rotated) {
+            CDWordArray positions;
+            m_saisie.RotateModalities(&q, order, positions);
+        }
         for (CObject* option : order) it->second.push_back(static_cast<CModalite*>(option)->ID);
     }
     return it->second;
@@ -214,20 +217,13 @@ void ResponseTreeBuilder::FinishLoop(const Frame& frame) {
     auto recordAt = [&](size_t i) { return m_saisie.GetResponseAt(records[i]); };
     switch (q.QuestionType) {
     case CMasqueSaisie::LoopModality: {
-        std::vector<int> plain;
-        const std::vector<int>* codes = &plain;
-        if (frame.rotate && q.RotationType != CMasqueSaisie::RotationNone) {
-            codes = &ModalityLoopCodes(frame.loop);
-        } else {
-            CDWordArray ids;
-            q.GetModalityIDs(ids);
-            for (DWORD id : ids) plain.push_back(static_cast<int32_t>(id));
-        }
+        const std::vector<int>& codes =
+            ModalityLoopCodes(frame.loop, frame.rotate && q.RotationType != CMasqueSaisie::RotationNone);
         // Iterations beyond the options are answered with no value.
         for (size_t i = 0; i < records.size(); ++i) {
             CReponse* record = recordAt(i);
             record->State = CMasqueSaisie::StateAnswered;
-            if (i < codes->size()) record->Value = FormatText(u"%d", (*codes)[i]);
+            if (i < codes.size()) record->Value = FormatText(u"%d", codes[i]);
         }
         break;
     }
