@@ -90,6 +90,7 @@ std::string Scalar(int type, double number, const CString& text) {
     case VT_String: return "'" + text.ToUtf8() + "'";
     case VT_Question: return "Q" + FormatNumber(number).ToUtf8();
     case VT_None: return "None";
+    case VT_Unknown: return "Unknown";
     default: return "?" + std::to_string(type);
     }
 }

@@ -31,7 +31,7 @@ int RecordOf(const CMasqueSaisie& saisie, const CString& shortcut, int occurrenc
 void Answer(CMasqueSaisie& saisie, const CString& shortcut, int occurrence, const CString& value, int16_t state = 2);
 
 // A value as text: numbers as "%.16g", "NR" and "NotAsked", dates "#n",
-// texts quoted, questions "Q<record>", none "None"; arrays "[key:value ...]".
+// texts quoted, questions "Q<record>", "None" and "Unknown"; arrays "[key:value ...]".
 std::string Describe(const CToken& value);
 
 struct ScriptRun {
