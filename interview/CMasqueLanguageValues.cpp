@@ -213,7 +213,7 @@ void CMasqueLanguage::EvaluateFactorRef(CToken* token) {
         // Backward from the record before the position (from the last one at
         // position 0), then forward from the position; a position past the
         // tree searches it all.
-        const int before = m_position == 0 || m_position > count ? -1 : SubWrap(m_position, 1);
+        const int before = m_position == 0 || m_position > count ? -1 : m_position < 0 ? 0 : m_position - 1;
         int record = m_pSaisie->FindResponse(CMasqueSaisie::SearchBackward, before, q->ID);
         if (record == -1)
             record = m_pSaisie->FindResponse(CMasqueSaisie::SearchForward, m_position > count ? count : m_position,

@@ -273,6 +273,7 @@ TEST(AnswerValues, FactorFollowsThePosition) {
         {"at the second record: back to the first", second, "2.5"},
         {"past the tree", saisie.GetResponseCount() + 5, "3.5"},
         {"before the tree", -1, "2.5"},
+        {"far before the tree", INT32_MIN, "2.5"},
     };
     for (const auto& c : cases) {
         CMasqueLanguage language(&saisie, c.position, 0, nullptr, nullptr);
