@@ -66,6 +66,17 @@ LCID CTazmoLanguage::GetLocaleId() { return 0x400; }
 int CTazmoLanguage::GetRandomSeed() { return static_cast<int32_t>(Time64()); }
 int CTazmoLanguage::GetRandomSeedOffset() { return static_cast<int32_t>(Time64()); }
 
+bool CTazmoLanguage::TokenizeWithRetry(const CString& text, TokenVector* tokens, int* errorCode, int* errorStart,
+                                       int* errorLength, BYTE echoMode, CString* echo) {
+    if (Tokenize(text, tokens, errorCode, errorStart, errorLength, echoMode, 0, echo)) return true;
+    // Names that run into digits or punctuation may read as letters only.
+    DeleteTokens(tokens);
+    *errorCode = SE_None;
+    *errorStart = 0;
+    *errorLength = 0;
+    return Tokenize(text, tokens, errorCode, errorStart, errorLength, echoMode, 1, echo);
+}
+
 bool CTazmoLanguage::CompileScript(const CString& text, CodeVector* code, int* errorCode, int* errorStart,
                                    int* errorLength, BYTE echoMode) {
     *errorCode = SE_None;
@@ -76,15 +87,7 @@ bool CTazmoLanguage::CompileScript(const CString& text, CodeVector* code, int* e
     TokenVector tokens;
     bool ok = false;
     try {
-        ok = Tokenize(text, &tokens, errorCode, errorStart, errorLength, echoMode, 0, nullptr);
-        if (!ok) {
-            // Names that run into digits or punctuation may read as letters only.
-            DeleteTokens(&tokens);
-            *errorCode = SE_None;
-            *errorStart = 0;
-            *errorLength = 0;
-            ok = Tokenize(text, &tokens, errorCode, errorStart, errorLength, echoMode, 1, nullptr);
-        }
+        ok = TokenizeWithRetry(text, &tokens, errorCode, errorStart, errorLength, echoMode, nullptr);
         if (ok) {
             OperandStack operands;
             VariableMap variables;

@@ -464,12 +464,8 @@ bool CTazmoLanguage::ConvertScriptText(CString* text) {
     TokenVector tokens;
     int code = 0, start = 0, length = 0;
     CString echo;
-    bool ok = Tokenize(*text, &tokens, &code, &start, &length, 1, 0, &echo);
+    const bool ok = TokenizeWithRetry(*text, &tokens, &code, &start, &length, 1, &echo);
     DeleteTokens(&tokens);
-    if (!ok) {
-        ok = Tokenize(*text, &tokens, &code, &start, &length, 1, 1, &echo);
-        DeleteTokens(&tokens);
-    }
     *text = std::move(echo);
     return ok;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "tests/language/TestSupport.h"
 #include "tests/support/U8.h"
 
 namespace {
@@ -176,7 +177,7 @@ TEST(SetLiterals, ParseDateList) {
 }
 
 TEST(SetLiterals, EvaluateStringList) {
-    CCoreLanguage language;
+    TestCoreLanguage language;
     CToken token;
     token.m_kind = TK_StringList;
     token.m_sourceText = u"\"a\";\"b\\\"c\"";
@@ -196,7 +197,7 @@ TEST(SetLiterals, EvaluateStringList) {
 }
 
 TEST(SetLiterals, EvaluateDateList) {
-    CCoreLanguage language;
+    TestCoreLanguage language;
     CToken token;
     token.m_kind = TK_DateList;
     token.m_sourceText = u"#01/02/2015#;#03/04/2015#";
