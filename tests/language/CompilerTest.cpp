@@ -4,6 +4,7 @@
 #include "language/CTazmoLanguage.h"
 #include "language/CompiledCode.h"
 #include "language/KeywordIds.h"
+#include "tests/language/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -542,12 +543,12 @@ TEST(CompilerTest, LineEndsAfterAMutatingCallStayLinear) {
 TEST(CompilerTest, InsertIntoCodeKeepsAbsentOperands) {
     CompiledCode compiled;
     CodeVector& code = compiled.Code();
-    for (int k = 0; k < 3; ++k) CTazmoLanguage::AppendToCode(code, new CToken());
+    for (int k = 0; k < 3; ++k) TestCoreLanguage::AppendToCode(code, new CToken());
     code[2]->m_operands.Add(0);
     code[2]->m_operands.Add(1);
     code[2]->m_operands.Add(0xFFFFFFFF); // an absent optional argument
     code[2]->m_varIndex = 1;
-    CTazmoLanguage::InsertIntoCode(code, new CToken(), 1);
+    TestCoreLanguage::InsertIntoCode(code, new CToken(), 1);
     ASSERT_EQ(code.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(code[k]->m_index, k);
     EXPECT_EQ(OperandAt(code[3], 0), 0);
@@ -560,16 +561,16 @@ TEST(CompilerTest, CollectorsStopWhereTheyShould) {
     Compiled c;
     c.tokens = Lex("( 1 ( 2 ) ) 3\n4");
     TokenVector out;
-    EXPECT_TRUE(CTazmoLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1));
+    EXPECT_TRUE(TestCoreLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1));
     EXPECT_EQ(out.size(), 4u);
     out.clear();
     c.tokens[2]->m_enabled = 0; // a disabled opener does not count
-    EXPECT_FALSE(CTazmoLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1) && out.size() == 4u);
+    EXPECT_FALSE(TestCoreLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1) && out.size() == 4u);
     out.clear();
-    EXPECT_TRUE(CTazmoLanguage::CollectUntil(out, 0, TK_Newline, 0, c.tokens));
+    EXPECT_TRUE(TestCoreLanguage::CollectUntil(out, 0, TK_Newline, 0, c.tokens));
     EXPECT_EQ(out.size(), 7u);
     out.clear();
-    EXPECT_FALSE(CTazmoLanguage::CollectUntil(out, 0, TK_IfWord, IW_Then, c.tokens));
+    EXPECT_FALSE(TestCoreLanguage::CollectUntil(out, 0, TK_IfWord, IW_Then, c.tokens));
     EXPECT_EQ(out.size(), 7u);
 }
 

@@ -233,7 +233,7 @@ TEST(SetLiterals, ParseDateList) {
 }
 
 TEST(SetLiterals, EvaluateStringList) {
-    CCoreLanguage language;
+    TestCoreLanguage language;
     CToken token;
     token.m_kind = TK_StringList;
     token.m_sourceText = u"\"a\";\"b\\\"c\"";
@@ -253,7 +253,7 @@ TEST(SetLiterals, EvaluateStringList) {
 }
 
 TEST(SetLiterals, EvaluateDateList) {
-    CCoreLanguage language;
+    TestCoreLanguage language;
     CToken token;
     token.m_kind = TK_DateList;
     token.m_sourceText = u"#01/02/2015#;#03/04/2015#";
