@@ -51,9 +51,9 @@ void NoneUnlessSet(CToken* method) {
     if (method->m_type == VT_Unknown) CTazmoLanguage::SetNone(method);
 }
 
-void AppendLeafTexts(const CToken& value, const std::u16string& separator, std::u16string* out) {
+void AppendLeafTexts(const CToken& value, std::u16string_view separator, CString* out) {
     if (value.m_arrayDepth == 0) {
-        if (!out->empty()) *out += separator;
+        if (!out->IsEmpty()) *out += separator;
         *out += value.m_text.view();
     } else if (!value.m_inVector) {
         for (const auto& [key, item] : value.m_items) AppendLeafTexts(*item, separator, out);
@@ -62,24 +62,25 @@ void AppendLeafTexts(const CToken& value, const std::u16string& separator, std::
 
 // The separator goes before an item only once some text is built, so leading
 // empty items vanish while later ones stay.
+// The result grows through CString, so a join past the run's budget or the
+// longest text stops the run before it takes the memory.
 CString Join(const CToken& receiver, const CString& separatorText) {
-    const std::u16string separator(separatorText.view());
-    std::u16string out;
+    const std::u16string_view separator = separatorText.view();
+    CString out;
     if (receiver.m_type == VT_Number || receiver.m_type == VT_Date) {
         std::vector<double> numbers;
         receiver.GetNumberVector(&numbers);
-        out.reserve(numbers.size() * (std::min<size_t>(separator.size(), 16) + 8));
         CString item;
         for (double n : numbers) {
             if (receiver.m_type == VT_Number) FormatNumber(n, &item);
             else item = CToken::FormatValue(VT_Date, n, 0);
-            if (!out.empty()) out += separator;
+            if (!out.IsEmpty()) out += separator;
             out += item.view();
         }
     } else if (receiver.m_type == VT_String) {
         AppendLeafTexts(receiver, separator, &out);
     }
-    return CString(std::move(out));
+    return out;
 }
 
 // The 1-based position of the first element equal to value, or NR.

@@ -10,6 +10,8 @@
 #include "language/CToken.h"
 #include "platform/Types.h"
 
+class RunMeter;
+
 using TokenVector = std::vector<CToken*>;
 using CodeVector = std::vector<CToken*>;
 using OperandStack = std::deque<CToken*>;
@@ -153,6 +155,8 @@ public:
     void EvaluateAggregate(CToken* token, CodeVector& code, int* position);
     void EvaluateStringList(CToken* token);
     void EvaluateDateList(CToken* token);
+    // Execute's loop over the code, under the meter of the run.
+    bool Run(CodeVector& code, CToken** result, int* runError, RunMeter& meter);
     // Operand k of a token, or null when it is absent or outside the code.
     static CToken* GetOperand(const CodeVector& code, const CToken* token, int k);
     // Scalar results written into a token in place.
@@ -162,9 +166,13 @@ public:
     // only when the result has the variable's type and depth.
     void StoreMethodResult(CToken* method, CodeVector& code);
 
-    // Tokens one Execute may run before it gives up with false (0: no bound);
+    // Steps one Execute may take before it stops with SE_StepLimitReached (0: no
+    // bound): each token run, and each 64 elements or text units a built-in walks;
     // for hosts that run untrusted scripts under a deadline.
     int64_t m_stepLimit = 0;
+    // Bytes of text and array data one Execute may hold before it stops with
+    // SE_MemoryBudgetExceeded (0: no bound).
+    int64_t m_memoryLimit = int64_t{1} << 30;
 
     void* m_runContext = nullptr; // the context of the last Execute; not owned
 
