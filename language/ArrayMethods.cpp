@@ -9,6 +9,7 @@
 
 #include "language/EvalHelpers.h"
 #include "language/RandomSelection.h"
+#include "language/RunMeter.h"
 #include "language/TextUtils.h"
 #include "platform/IntMath.h"
 
@@ -109,7 +110,19 @@ double IndexInArray(const CToken& receiver, const CToken& value, const CToken* c
 
 } // namespace
 
+namespace {
+
+// A sort compares about n log n times.
+void CountSort(size_t n) {
+    size_t depth = 1;
+    while (depth < 64 && (size_t{1} << depth) < n) ++depth;
+    RunMeter::Walk(static_cast<uint64_t>(n) * depth * RunMeter::kNumberUnits);
+}
+
+} // namespace
+
 void SortNumbers(std::vector<double>* numbers, bool descending) {
+    CountSort(numbers->size());
     // NaN moved behind the numbers first leaves the plain comparisons a strict order.
     const auto end = std::partition(numbers->begin(), numbers->end(), [](double v) { return !std::isnan(v); });
     if (descending) std::sort(numbers->begin(), end, std::greater<double>());
@@ -119,6 +132,7 @@ void SortNumbers(std::vector<double>* numbers, bool descending) {
 void SortWithIndices(std::vector<double>& values, std::vector<int>& positions) {
     const size_t n = std::min(values.size(), positions.size());
     if (n < 2) return;
+    CountSort(n);
     // Bottom-up merges: no recursion, whatever the input's order. A value from the
     // right run goes first only when strictly less, which keeps equal values in order.
     std::vector<double> otherValues(n);

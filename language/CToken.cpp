@@ -280,7 +280,7 @@ void FillValue(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*)
             dst->m_items.ShareFrom(src.m_items);
             return;
         }
-        RunMeter::Walk(src.m_items.size());
+        RunMeter::Walk(src.m_items.size() * RunMeter::kElementUnits);
         RunMeter::Require(static_cast<int64_t>(src.m_items.size()) * kElementBytes);
         SharedItems::Map& items = dst->m_items.Edit();
         for (const auto& [key, item] : src.m_items) FillValue(AddElement(items, key, new CToken()), *item, clone);

@@ -40,10 +40,11 @@ std::vector<double> NumbersOf(const CToken& t) {
     return out;
 }
 
-// The elements or text units of a value, as the step limit counts the walks over them.
+// The units of a value, as the step limit counts a walk over it.
 uint64_t WalkedBy(const CToken* t) {
     if (!t) return 0;
-    if (t->m_arrayDepth > 0) return static_cast<uint64_t>(t->GetCount());
+    if (t->m_arrayDepth > 0)
+        return static_cast<uint64_t>(t->GetCount()) * (t->m_inVector ? RunMeter::kNumberUnits : RunMeter::kElementUnits);
     return t->m_type == VT_String ? static_cast<uint64_t>(t->m_text.GetLength()) : 0;
 }
 

@@ -37,10 +37,10 @@ RunMeter* RunMeter::Find(uint64_t run) {
     return nullptr;
 }
 
-void RunMeter::Walk(uint64_t items) {
+void RunMeter::Walk(uint64_t units) {
     RunMeter* m = t_current;
-    if (!m || items < kItemsPerStep) return;
-    const uint64_t steps = items / kItemsPerStep;
+    if (!m || units < kUnitsPerStep) return;
+    const uint64_t steps = units / kUnitsPerStep;
     const uint64_t room = static_cast<uint64_t>(m->m_stepLimit - std::min(m->m_steps, m->m_stepLimit));
     if (steps > room) {
         m->m_steps = m->m_stepLimit;

@@ -22,8 +22,12 @@ struct RunLimitReached {
 
 class RunMeter {
 public:
-    // Elements or text units a walk may cover for each step it counts.
-    static constexpr uint64_t kItemsPerStep = 64;
+    // A walk counts one step for each 64 units: a text unit is one, a number of
+    // a compact array 8, an element token of a general array 256 (each about
+    // as costly to walk, copy or make as a sixty-fourth of a token).
+    static constexpr uint64_t kUnitsPerStep = 64;
+    static constexpr uint64_t kNumberUnits = 8;
+    static constexpr uint64_t kElementUnits = 256;
 
     // Becomes the current run of this thread until destroyed; a limit of 0 is no bound.
     RunMeter(int64_t stepLimit, int64_t memoryLimit);
@@ -36,9 +40,9 @@ public:
     int64_t Steps() const { return m_steps; }
     int64_t Bytes() const { return m_bytes; }
 
-    // A built-in walks items elements or text units: one step per kItemsPerStep
-    // (rounded down). Throws when that takes the current run past its step limit.
-    static void Walk(uint64_t items);
+    // A built-in walks units: one step per kUnitsPerStep (rounded down). Throws
+    // when that takes the current run past its step limit.
+    static void Walk(uint64_t units);
     // The holder's storage is now bytes big: its charge moves to the current run
     // (leaving the run it was charged to). Throws when the run passes its budget.
     static void Charge(MemoryCharge* charge, int64_t bytes);

@@ -42,7 +42,7 @@ SharedItems::Map& SharedItems::Edit() {
         m_block = new Block();
     } else if (m_block->refs > 1) {
         const Map& shared = m_block->items;
-        RunMeter::Walk(shared.size());
+        RunMeter::Walk(shared.size() * RunMeter::kElementUnits);
         RunMeter::Require(static_cast<int64_t>(shared.size()) * kElementBytes);
         std::unique_ptr<Block> copy(new Block());
         for (const auto& [key, item] : shared) {

@@ -95,7 +95,7 @@ void SharedNumbers::Sync() {
 
 void SharedNumbers::AppendNew(const double* add, size_t count) {
     if (count == 0) return;
-    RunMeter::Walk(count);
+    RunMeter::Walk(count * RunMeter::kNumberUnits);
     Block* block = Own();
     Vector& numbers = block->numbers;
     // add may be these very numbers: appending would move them.
@@ -108,7 +108,7 @@ void SharedNumbers::AppendNew(const double* add, size_t count) {
     if (needed > numbers.capacity())
         RunMeter::Require(static_cast<int64_t>(std::max(needed, 2 * numbers.capacity()) * sizeof(double)));
     if (!block->lookup && needed > kScanLimit) {
-        RunMeter::Walk(numbers.size());
+        RunMeter::Walk(numbers.size() * RunMeter::kNumberUnits);
         block->lookup = std::make_unique<std::unordered_set<double>>();
         block->lookup->reserve(needed);
         for (double x : numbers)
@@ -142,7 +142,7 @@ SharedNumbers::Block* SharedNumbers::Own() {
     if (m_block->refs == 1) return m_block;
     // Shared: this array takes a copy of its own.
     const Vector& shared = m_block->numbers;
-    RunMeter::Walk(shared.size());
+    RunMeter::Walk(shared.size() * RunMeter::kNumberUnits);
     RunMeter::Require(static_cast<int64_t>(shared.size() * sizeof(double)));
     std::unique_ptr<Block> copy(NewBlock());
     copy->numbers = shared;

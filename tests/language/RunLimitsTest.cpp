@@ -133,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
 // walk, so a few tokens over huge values stop as soon as many more do.
 TEST(RunLimitsTest, StepLimitCountsWalkedElements) {
     const char16_t* sums = u"DIM d = Range(1, 1000000)\nForSum(\"k\", 1000, d.Sum())";
-    const RunResult bounded = RunWith(sums, 200000);
+    const RunResult bounded = RunWith(sums, 400000);
     EXPECT_FALSE(bounded.ran);
     EXPECT_EQ(bounded.runError, SE_StepLimitReached);
     EXPECT_LT(bounded.seconds, 20.0);
-    // One walk of the million numbers fits: some 15,625 steps.
-    const RunResult once = RunWith(u"DIM d = Range(1, 1000000)\nd.Sum()", 200000);
+    // One walk of the million numbers fits: 125,000 steps to make them, as many to sum them.
+    const RunResult once = RunWith(u"DIM d = Range(1, 1000000)\nd.Sum()", 400000);
     ASSERT_TRUE(once.ran) << "run error " << once.runError;
     EXPECT_EQ(once.text, "500000500000");
     // Texts count their units: joining a long text over and over stops too.
