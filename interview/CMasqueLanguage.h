@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "language/CTazmoLanguage.h"
+#include "language/RunMeter.h"
 #include "platform/CString.h"
 
 class CElement;
@@ -35,6 +36,9 @@ public:
     ~CMasqueLanguage() override; // 0
 
     // --- Slots, in slot order ----------------------------------------------
+    // 5: Write and WriteEncoded take exactly one argument (132 at the statement).
+    bool ReduceWrite(CToken*& pendingCall, CodeVector& code, OperandStack& operands, VariableMap& variables,
+                     int* errorCode, int* errorStart, int* errorLength) override;
     // 6: CURRENTQUESTION, and the outside-its-loop flag of question names.
     void ResolveQuestionToken(CToken* token) override;
     // 7
@@ -68,6 +72,10 @@ public:
     // 24: the question as an object whose number is its record in the current
     // loop context (-1 when none).
     bool EvaluateQuestionObject(CToken* token) override;
+    // 27: Write appends the text of its argument (slot 28) to the Write
+    // buffer, WriteEncoded its HTML encoding; the buffer counts in the run's
+    // memory budget.
+    bool EvaluateWrite(CToken* token, CodeVector& code) override;
     // 29: Question values are not copied; Response values get cloned objects.
     void AssignValue(CToken* target, CToken* source) override;
     // 30: the interview's LCID, else the survey's current language.
@@ -77,6 +85,11 @@ public:
     int GetRandomSeedOffset() override;
     // 33: empties the Write buffer, then runs the code.
     bool Execute(CodeVector* code, CToken** result, int* runError, void* context) override;
+
+    // The run context of a script that a text pass runs at the depth, and the
+    // depth of the script running (0 for a run without that context).
+    static void* TextDepthContext(int depth);
+    int RunTextDepth() const;
 
     // The question at the index, or null outside the survey's questions (or without one).
     static CQuestion* QuestionIn(const CQuestionnaire* questionnaire, int index);
@@ -124,6 +137,7 @@ public:
     int m_secondPosition = 0;             // a seed term only
     int m_currentQuestion = -1;           // question index of CURRENTQUESTION
     CString m_writeBuffer;                // what Write and WriteEncoded collect in one run
+    MemoryCharge m_writeCharge;           // the buffer's bytes in the run's budget
 
 private:
     // The position of a code, through the context's memo when there is one.

@@ -18,10 +18,14 @@
 #include "survey/CKeyInSession.h"
 #include "survey/CObjet.h"
 
+class CElement;
+class CPropertyList;
 class CQuestion;
 class CQuestionnaire;
 class CReponse;
 class CWnd;
+class TextInsertionHook;
+enum class InsertedValue : int;
 
 // The numbered fields of an interview, in declaration order; the interview
 // record names its items by these numbers. Numbers without a known meaning
@@ -99,8 +103,9 @@ public:
     // Loop kinds (QuestionType of a loop).
     enum : int16_t { LoopModality = 1, LoopLinkedIterations = 2, LoopType3 = 3, LoopCounter = 4 };
     // Record states: StateAnswered to StateLastAnswered hold an answer; later
-    // iterations of loops of types 3 and 4 start in StateLaterIteration.
-    enum : int16_t { StateAnswered = 2, StateLaterIteration = 3, StateLastAnswered = 6 };
+    // iterations of loops of types 3 and 4 start in StateLaterIteration; a
+    // record starts in StateNotAsked; StateNoAnswer is an answer refused.
+    enum : int16_t { StateNotAsked = 0, StateNoAnswer = 1, StateAnswered = 2, StateLaterIteration = 3, StateLastAnswered = 6 };
     // The link type of an iteration linked to the iteration before it.
     enum : int16_t { LinkPreviousIteration = 5 };
     // Option behaviours for rotation: 0 rotates, 1 stays at its position, any
@@ -207,6 +212,56 @@ public:
     void NotifyUnknownQuestion(const CString& shortcut, const CString& argument) const;
     // WM_SCRIPT_RUN_FAILED with the run-time error code and the script.
     void NotifyEvaluationFailed(int code, const CString& script) const;
+    // WM_INFINITE_LOOP with the text; WM_UNKNOWN_MARKER with the marker's name.
+    void NotifyInfiniteLoop(const CString& text) const;
+    void NotifyUnknownMarker(const CString& name) const;
+
+    // --- Text passes ------------------------------------------------------------
+    // Each works on the text in place at a record (position, -1 for none) and a
+    // nesting depth (0 for a package's own text); above kMaxTextDepth a pass
+    // sends WM_INFINITE_LOOP and leaves the text as it is. Script errors never
+    // stop a pass: the host hears of them. A position outside the tree raises
+    // CInvalidArgException where a pass reads a record.
+    static constexpr int kMaxTextDepth = 50;
+    // Pass entries one outermost expansion may make (texts that lead back to
+    // themselves through many values); past it a pass leaves its text as it is.
+    static constexpr int64_t kMaxTextPassEntries = 100000;
+    // Templates, then inline expressions, then answer markers (the item number
+    // is the value of ITEMNO; no property list).
+    void ProcessText(CString& text, int position, int itemNumber, CElement* element, int depth);
+    // Everything from the first "{%" to the last "%}" becomes the output of one
+    // script; literal stretches between blocks are written back in place.
+    void RunTemplate(CString& text, int position, CElement* element, int depth);
+    // Each "!!expression!!" becomes the text of its value; "!!!!" stays.
+    void EvaluateInlineExpressions(CString& text, int position, CElement* element, int depth);
+    // Each "??name??" becomes an answer text, an interview value, an XML list
+    // or the value of the name in the property list (may be null).
+    void ReplaceMarkers(CString& text, int position, int itemNumber, const CPropertyList* properties, int depth);
+
+    // The answer of the record as text: captions of the chosen options, the
+    // counter's option, or the value text of an open, numeric or date question.
+    CString GetResponseText(int record) const;
+    // The question's archived semi-open options of type 2, then the
+    // interview's semi-open answers of it, each as a "response" element.
+    CString GetResponsesXml(CQuestion* question) const;
+    // The record's shown options in display order, as "image" elements (the
+    // resource path of each option's image) or "label" elements (captions),
+    // and the direct sub-questions' shortcuts; line ends removed.
+    CString GetImagesXml(int record) const;
+    CString GetLabelsXml(int record) const;
+    CString GetSubQuestionsXml(int record) const;
+    // Empties out (deleting its objects), then appends copies of the
+    // interview's semi-open answers of the question, owned by it.
+    void GetSemiOpenAnswers(CQuestion* question, CObArray& out) const;
+    // Display texts of numeric, date and time answers; empty for a record in
+    // state 1 or 6.
+    CString GetNumericText(int record) const;
+    CString GetDateText(int record) const;
+    CString GetTimeText(int record) const;
+
+    // Sees each value the passes insert into the text they were given (not
+    // owned; null: values go in as they are).
+    TextInsertionHook* m_pInsertionHook = nullptr;
 
     // The fields, in their numbered order (SaisieField).
     CQuestionnaire* m_pQuestionnaire = nullptr; // 1, not owned
@@ -271,6 +326,27 @@ public:
     CString m_browserCapabilities;
 
 private:
+    // The state of the expansion going on: entries of the outermost call, the
+    // nesting of value expansions (the hook sees only the outermost values).
+    struct TextPassState {
+        int calls = 0;
+        int valueNesting = 0;
+        int64_t entries = 0;
+        bool budgetReported = false;
+    };
+    class TextPassScope;
+    class ValueScope;
+    // False, after WM_INFINITE_LOOP, when the pass must leave its text as it is.
+    bool EnterTextPass(const CString& text, int depth);
+    // The hook's text for a value inserted into the caller's text.
+    CString Inserted(InsertedValue kind, const CString& value);
+    // The value of a marker, expanded where the marker's kind asks for it.
+    CString MarkerValue(const CString& name, int position, int itemNumber, const CPropertyList* properties,
+                        int depth);
+    CString ImagesOrLabelsXml(int record, bool images) const;
+
+    TextPassState m_textPasses;
+
     // The record's question when both indexes are valid, else null.
     const CQuestion* QuestionOfRecord(const CReponse& record) const;
     // Throws for a record outside the tree.

@@ -1,0 +1,153 @@
+// CMasqueSaisie: the first two text passes (templates and inline
+// expressions), the chain of the three, the depth guard and the bookkeeping
+// of one expansion (its budget of pass entries, the insertion hook).
+#include <memory>
+
+#include "interview/CMasqueLanguage.h"
+#include "interview/CMasqueLanguageContext.h"
+#include "interview/CMasqueSaisie.h"
+#include "interview/TextInsertionHook.h"
+#include "interview/TextPassScopes.h"
+#include "interview/TextScan.h"
+#include "kel/CKelControl.h"
+#include "language/CompiledCode.h"
+#include "survey/CElement.h"
+#include "survey/CMediaResource.h"
+#include "survey/CQuestionnaire.h"
+
+namespace {
+
+constexpr char16_t kInlineMark[] = u"!!";
+constexpr char16_t kEmptyInline[] = u"!!!!";
+
+// The block put in place of a failing template: the package's name, the
+// error code and the package's author.
+CString ErrorBlock(const CKelControl* package, int code) {
+    CString block;
+    block.Format(u"<div style=\"color:red;display:block;font-weight:bold\">Error in KEL %s\r\nThe TazmoScript "
+                 u"produced the following error code:%ld\r\nPlease fix the KEL or contact the KEL creator\r\n%s"
+                 u"\r\n</div>",
+                 package ? package->m_name : CString(), code, package ? package->m_author : CString());
+    return block;
+}
+
+// The element's resource is a KEL package resource of the survey.
+bool HasPackageResource(const CQuestionnaire* questionnaire, const CElement* element) {
+    if (!questionnaire || !element) return false;
+    const int r = element->Resource;
+    if (r < 0 || static_cast<size_t>(r) >= questionnaire->Resources.size()) return false;
+    const auto* resource = dynamic_cast<const CMediaResource*>(questionnaire->Resources[static_cast<size_t>(r)]);
+    return resource && resource->IsPackage();
+}
+
+// Compiles a script of a text (typed form); a single expression must leave
+// exactly one value, else it fails with 104 over the whole text.
+bool CompileTextScript(CMasqueLanguage& language, const CString& text, bool singleExpression, CompiledCode& code,
+                       int* errorCode, int* errorStart, int* errorLength) {
+    int values = 0;
+    if (!language.CompileScript(text, &code.Code(), errorCode, errorStart, errorLength, 1, &values)) return false;
+    if (!singleExpression || values == 1) return true;
+    code.Clear();
+    *errorCode = SE_NotOneValue;
+    *errorStart = 1;
+    *errorLength = text.GetLength();
+    return false;
+}
+
+// Questions and responses are written by slot 28, as Write writes them.
+bool IsSurveyObjectValue(const CToken& value) { return value.m_type == VT_Question || value.m_type == VT_Response; }
+
+} // namespace
+
+bool CMasqueSaisie::EnterTextPass(const CString& text, int depth) {
+    if (depth > kMaxTextDepth) {
+        NotifyInfiniteLoop(text);
+        return false;
+    }
+    if (++m_textPasses.entries > kMaxTextPassEntries) {
+        if (!m_textPasses.budgetReported) NotifyInfiniteLoop(text);
+        m_textPasses.budgetReported = true;
+        return false;
+    }
+    return true;
+}
+
+CString CMasqueSaisie::Inserted(InsertedValue kind, const CString& value) {
+    if (!m_pInsertionHook || m_textPasses.valueNesting > 0) return value;
+    return m_pInsertionHook->Insert(kind, value);
+}
+
+void CMasqueSaisie::ProcessText(CString& text, int position, int itemNumber, CElement* element, int depth) {
+    TextPassScope scope(*this);
+    RunTemplate(text, position, element, depth);
+    EvaluateInlineExpressions(text, position, element, depth);
+    ReplaceMarkers(text, position, itemNumber, nullptr, depth);
+}
+
+void CMasqueSaisie::RunTemplate(CString& text, int position, CElement* element, int depth) {
+    TextPassScope scope(*this);
+    if (!EnterTextPass(text, depth)) return;
+    TemplateScript parts;
+    if (!BuildTemplateScript(text, &parts)) return;
+    CString output;
+    {
+        ValueScope value(*this);
+        CMasqueLanguageContext context;
+        CMasqueLanguage language(this, position, position, &context, element);
+        CompiledCode code;
+        int errorCode = 0, errorStart = 0, errorLength = 0, runError = 0;
+        CToken* result = nullptr;
+        bool failed = true;
+        if (!CompileTextScript(language, parts.script, false, code, &errorCode, &errorStart, &errorLength)) {
+            ReportScriptError(parts.script, errorCode, errorStart, errorLength);
+        } else if (language.Execute(&code.Code(), &result, &runError, CMasqueLanguage::TextDepthContext(depth + 1))) {
+            output = language.m_writeBuffer;
+            failed = false;
+        } else {
+            // Empty code (an empty template) fails to run with code 0.
+            NotifyEvaluationFailed(runError, parts.script);
+            errorCode = runError;
+        }
+        if (failed && HasHostWindow() && HasPackageResource(m_pQuestionnaire, element))
+            output = ErrorBlock(language.m_pKelControl, errorCode);
+    }
+    CString expanded = text.Left(parts.first);
+    expanded += Inserted(InsertedValue::TemplateOutput, output);
+    expanded += text.view().substr(static_cast<size_t>(parts.tailStart));
+    text = std::move(expanded);
+}
+
+void CMasqueSaisie::EvaluateInlineExpressions(CString& text, int position, CElement* element, int depth) {
+    TextPassScope scope(*this);
+    if (!EnterTextPass(text, depth)) return;
+    const std::vector<DelimitedSpan> spans = FindDelimitedSpans(text, kInlineMark);
+    if (spans.empty()) return;
+    // The expressions later in the text first, each at the text's own depth.
+    std::vector<CString> values(spans.size());
+    for (size_t i = spans.size(); i-- > 0;) {
+        const CString expression = spans[i].Inside(text);
+        if (expression.IsEmpty()) {
+            values[i] = kEmptyInline;
+            continue;
+        }
+        CString value;
+        {
+            ValueScope nested(*this);
+            CMasqueLanguageContext context;
+            CMasqueLanguage language(this, position, position, &context, element);
+            CompiledCode code;
+            int errorCode = 0, errorStart = 0, errorLength = 0, runError = 0;
+            CToken* result = nullptr;
+            if (!CompileTextScript(language, expression, true, code, &errorCode, &errorStart, &errorLength)) {
+                ReportScriptError(expression, errorCode, errorStart, errorLength);
+            } else if (!language.Execute(&code.Code(), &result, &runError,
+                                         CMasqueLanguage::TextDepthContext(depth + 1))) {
+                NotifyEvaluationFailed(runError, expression);
+            } else if (result) {
+                value = IsSurveyObjectValue(*result) ? language.ValueToString(result) : result->ToString(0);
+            }
+        }
+        values[i] = Inserted(InsertedValue::InlineValue, value);
+    }
+    text = JoinSpans(text, spans, values);
+}
