@@ -223,9 +223,11 @@ public:
     // stop a pass: the host hears of them. A position outside the tree raises
     // CInvalidArgException where a pass reads a record.
     static constexpr int kMaxTextDepth = 50;
-    // Pass entries one outermost expansion may make (texts that lead back to
-    // themselves through many values); past it a pass leaves its text as it is.
-    static constexpr int64_t kMaxTextPassEntries = 100000;
+    // Pass entries one outermost expansion may make (values that expand into
+    // many values, such as two captions that each list their own question);
+    // past it every later pass of the expansion leaves its text as it is, after
+    // one WM_INFINITE_LOOP.
+    static constexpr int64_t kMaxTextPassEntries = 10000;
     // Templates, then inline expressions, then answer markers (the item number
     // is the value of ITEMNO; no property list).
     void ProcessText(CString& text, int position, int itemNumber, CElement* element, int depth);
@@ -326,13 +328,14 @@ public:
     CString m_browserCapabilities;
 
 private:
-    // The state of the expansion going on: entries of the outermost call, the
-    // nesting of value expansions (the hook sees only the outermost values).
+    // The state of the expansion going on: the passes entered since the
+    // outermost call, the nesting of value expansions (the hook sees only the
+    // outermost values), and whether it passed its budget.
     struct TextPassState {
         int calls = 0;
         int valueNesting = 0;
         int64_t entries = 0;
-        bool budgetReported = false;
+        bool stopped = false;
     };
     class TextPassScope;
     class ValueScope;

@@ -60,13 +60,15 @@ bool IsSurveyObjectValue(const CToken& value) { return value.m_type == VT_Questi
 } // namespace
 
 bool CMasqueSaisie::EnterTextPass(const CString& text, int depth) {
+    // Once the expansion has passed its budget, the passes it still calls leave their texts.
+    if (m_textPasses.stopped) return false;
     if (depth > kMaxTextDepth) {
         NotifyInfiniteLoop(text);
         return false;
     }
     if (++m_textPasses.entries > kMaxTextPassEntries) {
-        if (!m_textPasses.budgetReported) NotifyInfiniteLoop(text);
-        m_textPasses.budgetReported = true;
+        NotifyInfiniteLoop(text);
+        m_textPasses.stopped = true;
         return false;
     }
     return true;

@@ -10,7 +10,7 @@ public:
     explicit TextPassScope(CMasqueSaisie& saisie) : m_state(saisie.m_textPasses) {
         if (m_state.calls++ == 0) {
             m_state.entries = 0;
-            m_state.budgetReported = false;
+            m_state.stopped = false;
         }
     }
     ~TextPassScope() { --m_state.calls; }

@@ -9,51 +9,10 @@
 
 #include "interview/CMasqueSaisie.h"
 #include "platform/CWnd.h"
+#include "tests/interview/RecordingHost.h"
 #include "tests/support/U8.h"
 
 namespace {
-
-struct Received {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    CString first, second; // texts read during the call
-    std::unique_ptr<ScriptErrorRecord> error;
-};
-
-// A host window that keeps what it received; it reads text parameters while
-// the call lasts and takes over script error records.
-class RecordingHost : public CWnd {
-public:
-    RecordingHost() { CreateSink(); }
-    ~RecordingHost() override { DestroyWindow(); }
-
-    std::vector<Received> received;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        Received r{message, wParam, lParam, {}, {}, nullptr};
-        switch (message) {
-        case WM_SCRIPT_ERROR:
-            r.error.reset(reinterpret_cast<ScriptErrorRecord*>(lParam));
-            break;
-        case WM_UNKNOWN_QUESTION:
-            r.first = reinterpret_cast<const char16_t*>(wParam);
-            r.second = reinterpret_cast<const char16_t*>(lParam);
-            break;
-        case WM_SCRIPT_RUN_FAILED:
-            r.second = reinterpret_cast<const char16_t*>(lParam);
-            break;
-        case WM_RESOURCE_PATH:
-            *reinterpret_cast<CString*>(wParam) += u"changed/";
-            break;
-        default:
-            break;
-        }
-        received.push_back(std::move(r));
-        return 1;
-    }
-};
 
 TEST(HostNotification, MessageNumbers) {
     const struct {
