@@ -64,7 +64,8 @@ CString Flattened(const CMarkup& xml) {
 }
 
 // The hidden flag of each of the question's options (ids in listing order) at
-// the record: links, response filters and versions decide which are offered.
+// the record. The lists offer every option until the availability of links,
+// response filters and versions is joined here.
 std::vector<bool> HiddenOptions(const CMasqueSaisie&, int, const CDWordArray& ids) {
     return std::vector<bool>(static_cast<size_t>(ids.GetSize()), false);
 }
