@@ -19,6 +19,7 @@
 #include "survey/CObjet.h"
 
 class CElement;
+class CMasqueLanguage;
 class CPropertyList;
 class CQuestion;
 class CQuestionnaire;
@@ -264,6 +265,10 @@ public:
     // Sees each value the passes insert into the text they were given (not
     // owned; null: values go in as they are).
     TextInsertionHook* m_pInsertionHook = nullptr;
+    // The step limit and memory budget of each script the passes run (those
+    // of CTazmoLanguage; a host that previews untrusted packages bounds them).
+    int64_t m_textStepLimit = 0;
+    int64_t m_textMemoryLimit = int64_t{1} << 30;
 
     // The fields, in their numbered order (SaisieField).
     CQuestionnaire* m_pQuestionnaire = nullptr; // 1, not owned
@@ -341,6 +346,8 @@ private:
     class ValueScope;
     // False, after WM_INFINITE_LOOP, when the pass must leave its text as it is.
     bool EnterTextPass(const CString& text, int depth);
+    // The limits of a script the passes run.
+    void LimitScript(CMasqueLanguage& language) const;
     // The hook's text for a value inserted into the caller's text.
     CString Inserted(InsertedValue kind, const CString& value);
     // The value of a marker, expanded where the marker's kind asks for it.

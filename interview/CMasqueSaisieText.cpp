@@ -74,6 +74,11 @@ bool CMasqueSaisie::EnterTextPass(const CString& text, int depth) {
     return true;
 }
 
+void CMasqueSaisie::LimitScript(CMasqueLanguage& language) const {
+    language.m_stepLimit = m_textStepLimit;
+    language.m_memoryLimit = m_textMemoryLimit;
+}
+
 CString CMasqueSaisie::Inserted(InsertedValue kind, const CString& value) {
     if (!m_pInsertionHook || m_textPasses.valueNesting > 0) return value;
     return m_pInsertionHook->Insert(kind, value);
@@ -96,6 +101,7 @@ void CMasqueSaisie::RunTemplate(CString& text, int position, CElement* element, 
         ValueScope value(*this);
         CMasqueLanguageContext context;
         CMasqueLanguage language(this, position, position, &context, element);
+        LimitScript(language);
         CompiledCode code;
         int errorCode = 0, errorStart = 0, errorLength = 0, runError = 0;
         CToken* result = nullptr;
@@ -137,6 +143,7 @@ void CMasqueSaisie::EvaluateInlineExpressions(CString& text, int position, CElem
             ValueScope nested(*this);
             CMasqueLanguageContext context;
             CMasqueLanguage language(this, position, position, &context, element);
+            LimitScript(language);
             CompiledCode code;
             int errorCode = 0, errorStart = 0, errorLength = 0, runError = 0;
             CToken* result = nullptr;

@@ -198,6 +198,25 @@ TEST(TextPasses, TheWriteBufferCountsInTheRunsBudget) {
     EXPECT_LE(language.m_writeBuffer.GetLength(), 2000);
 }
 
+TEST(TextPasses, TheInterviewBoundsTheScriptsOfThePasses) {
+    TextFixture f;
+    f.WithHost();
+    f.saisie->m_textStepLimit = 1000;
+    EXPECT_EQ(f.Expand(u"a{% DIM I = 0\nFOR I = 1 To 100000\nNEXT %}b !!Range(1, 100000).Sum()!!"),
+              WithBlock("a#b ", SE_StepLimitReached));
+    const auto failed = f.host.Of(WM_SCRIPT_RUN_FAILED);
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(static_cast<intptr_t>(failed[0]->wParam), SE_StepLimitReached);
+    EXPECT_EQ(U8(failed[0]->second), " DIM I = 0\nFOR I = 1 To 100000\nNEXT \r\n");
+    EXPECT_EQ(static_cast<intptr_t>(failed[1]->wParam), SE_StepLimitReached);
+    EXPECT_EQ(U8(failed[1]->second), "Range(1, 100000).Sum()");
+
+    f.saisie->m_textStepLimit = 0;
+    f.saisie->m_textMemoryLimit = 1000;
+    EXPECT_EQ(f.Expand(u"!!Range(1, 100000).Sum()!!"), "");
+    EXPECT_EQ(static_cast<intptr_t>(f.host.Of(WM_SCRIPT_RUN_FAILED).back()->wParam), SE_MemoryBudgetExceeded);
+}
+
 TEST(TextPasses, ScriptsRunAtTheNextDepth) {
     EXPECT_EQ(CMasqueLanguage::TextDepthContext(0), nullptr);
     TextFixture f;
