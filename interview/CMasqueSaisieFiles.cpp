@@ -154,6 +154,11 @@ private:
             m_s.m_nSeed = m_ar.ReadVersionMarker();
             // Only the marker of INT_MIN negates to a negative version.
             if (m_ar.m_nVersion < 0) throw CInterviewFileException(Cause::BadVersion);
+            // An unmarked file was written at the survey's version when that
+            // is below 402: its records read back at that version.
+            const int32_t own = SurveyVersion(m_survey);
+            if (m_ar.m_nVersion == CArchiveVersion::kUnmarkedVersion && own >= 0 && own < m_ar.m_nVersion)
+                m_ar.m_nVersion = own;
             return;
         }
         m_ar.m_nVersion = SurveyVersion(m_survey);

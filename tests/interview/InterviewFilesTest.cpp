@@ -359,6 +359,39 @@ TEST_F(InterviewFiles, ReadingKeepsWhatTheVersionLacks) {
     }
 }
 
+// A file without marker comes from a survey of 4.02 or lower; one below 4.02
+// is read back at its own version, so its records keep their layout.
+TEST_F(InterviewFiles, AnOldSurveysFileReadsBackAtItsVersion) {
+    for (int32_t v : {310, 311, 402}) {
+        SetVersion(survey, v);
+        CMasqueSaisie s(&survey);
+        Fill(s);
+        const std::string bytes = Store(s);
+        CMasqueSaisie t(&survey);
+        FillOther(t);
+        CArchiveVersion ar(bytes);
+        t.Serialize(ar);
+        EXPECT_EQ(ar.m_nVersion, v) << v;
+        EXPECT_EQ(ar.GetRemaining(), 0u) << v;
+        ASSERT_EQ(t.GetResponseCount(), 3) << v;
+        EXPECT_EQ(U8(Record(t, 2).Value), "abc") << v;
+        EXPECT_EQ(Record(t, 1).Time, v >= 311 ? 17 : 0) << v;
+        EXPECT_EQ(t.m_versionId, 39) << v;
+        EXPECT_EQ(Hex(Store(t)), Hex(bytes)) << v;
+    }
+    // Read with a later survey, an unmarked file is taken at 4.02.
+    SetVersion(survey, 402);
+    CMasqueSaisie s(&survey);
+    Fill(s);
+    const std::string bytes = Store(s);
+    SetVersion(survey, 503);
+    CMasqueSaisie t(&survey);
+    CArchiveVersion ar(bytes);
+    t.Serialize(ar);
+    EXPECT_EQ(ar.m_nVersion, 402);
+    EXPECT_EQ(Record(t, 1).Time, 17);
+}
+
 TEST_F(InterviewFiles, TheTwoClosingTextsAreRead) {
     CMasqueSaisie s(&survey);
     Fill(s);
@@ -678,20 +711,28 @@ TEST_F(InterviewFiles, BadCountsAndMarkersAreRefused) {
     // The record count follows the marker, three int32, the int16, the empty
     // text and the two dates; the answers' count follows it and field 24.
     const size_t records = 4 + 12 + 2 + 4 + 24;
+    const size_t ipText = 4 + 12 + 2;
+    // The first browser text follows the byte of field 57, 13 bytes from the end.
+    const size_t browserText = bytes.size() - 13;
+    const std::string hugeText = Bytes().Byte(0xFF).I16(int16_t(0xFFFE)).Byte(0xFF).I16(-1).I32(INT_MAX).str();
     const struct {
         const char* label;
         size_t at;
-        int32_t value;
+        std::string value;
         const char* message;
     } cases[] = {
-        {"negative record count", records, -1, "Damaged interview file: negative count"},
-        {"negative answer count", records + 8, INT_MIN, "Damaged interview file: negative count"},
-        {"a record count past the file", records, 1000000, ""},
-        {"the marker of INT_MIN", 0, INT_MIN, "Unknown interview file version"},
+        {"negative record count", records, Bytes().I32(-1).str(), "Damaged interview file: negative count"},
+        {"negative answer count", records + 8, Bytes().I32(INT_MIN).str(), "Damaged interview file: negative count"},
+        {"a record count past the file", records, Bytes().I32(1000000).str(), ""},
+        {"the marker of INT_MIN", 0, Bytes().I32(INT_MIN).str(), "Unknown interview file version"},
+        {"a text longer than the file", ipText, hugeText, ""},
+        {"a closing text longer than the file", browserText, hugeText, ""},
+        {"an eight-bit text that swallows what follows", ipText, Bytes().Byte(200).str(), ""},
     };
     for (const auto& c : cases) {
         std::string damaged = bytes;
-        std::memcpy(damaged.data() + c.at, &c.value, 4);
+        ASSERT_LE(c.at + c.value.size(), damaged.size()) << c.label;
+        damaged.replace(c.at, c.value.size(), c.value);
         CMasqueSaisie t(&survey);
         FillOther(t);
         const std::string before = Fields(t);
