@@ -331,12 +331,16 @@ TEST_F(InterviewFiles, RoundTripRestoresEveryField) {
     EXPECT_EQ(Hex(Store(t)), Hex(bytes));
 }
 
+// A file without marker comes from a survey of 4.02 or lower; one below 4.02
+// is read back at its own version, so its records keep their layout.
 TEST_F(InterviewFiles, ReadingKeepsWhatTheVersionLacks) {
     const struct {
         int32_t version;
-        bool field53, identity, browser;
-    } cases[] = {{402, false, false, false}, {500, false, false, false}, {501, true, false, false},
-                 {502, true, true, false},   {503, true, true, true}};
+        bool time, field53, identity, browser;
+    } cases[] = {{310, false, false, false, false}, {311, true, false, false, false},
+                 {402, true, false, false, false},  {500, true, false, false, false},
+                 {501, true, true, false, false},   {502, true, true, true, false},
+                 {503, true, true, true, true}};
     for (const auto& c : cases) {
         SetVersion(survey, c.version);
         CMasqueSaisie s(&survey);
@@ -347,39 +351,24 @@ TEST_F(InterviewFiles, ReadingKeepsWhatTheVersionLacks) {
         CArchiveVersion ar(bytes);
         t.Serialize(ar);
         EXPECT_EQ(ar.m_nVersion, c.version);
+        EXPECT_EQ(ar.GetRemaining(), 0u) << c.version;
         EXPECT_EQ(t.m_nSeed, 4242) << c.version;
+        EXPECT_EQ(t.m_versionId, 39) << c.version;
         EXPECT_EQ(t.m_field53, c.field53 ? 5353 : -53) << c.version;
         EXPECT_EQ(t.m_guid == kGuid, c.identity) << c.version;
         EXPECT_EQ(t.m_callCount, c.identity ? 5555 : 2) << c.version;
         EXPECT_EQ(U8(t.m_browserIdentity), c.browser ? "Mozilla" : "old") << c.version;
         EXPECT_EQ(t.m_field12, c.browser) << c.version;
-        EXPECT_EQ(t.GetResponseCount(), 3) << c.version;
+        ASSERT_EQ(t.GetResponseCount(), 3) << c.version;
+        EXPECT_EQ(U8(Record(t, 2).Value), "abc") << c.version;
         EXPECT_EQ(Record(t, 1).RoutingID, 40) << c.version;
-        EXPECT_EQ(Record(t, 1).Time, 17) << c.version;
+        EXPECT_EQ(Record(t, 1).Time, c.time ? 17 : 0) << c.version;
+        EXPECT_EQ(Hex(Store(t)), Hex(bytes)) << c.version;
     }
 }
 
-// A file without marker comes from a survey of 4.02 or lower; one below 4.02
-// is read back at its own version, so its records keep their layout.
-TEST_F(InterviewFiles, AnOldSurveysFileReadsBackAtItsVersion) {
-    for (int32_t v : {310, 311, 402}) {
-        SetVersion(survey, v);
-        CMasqueSaisie s(&survey);
-        Fill(s);
-        const std::string bytes = Store(s);
-        CMasqueSaisie t(&survey);
-        FillOther(t);
-        CArchiveVersion ar(bytes);
-        t.Serialize(ar);
-        EXPECT_EQ(ar.m_nVersion, v) << v;
-        EXPECT_EQ(ar.GetRemaining(), 0u) << v;
-        ASSERT_EQ(t.GetResponseCount(), 3) << v;
-        EXPECT_EQ(U8(Record(t, 2).Value), "abc") << v;
-        EXPECT_EQ(Record(t, 1).Time, v >= 311 ? 17 : 0) << v;
-        EXPECT_EQ(t.m_versionId, 39) << v;
-        EXPECT_EQ(Hex(Store(t)), Hex(bytes)) << v;
-    }
-    // Read with a later survey, an unmarked file is taken at 4.02.
+// Read with a later survey, an unmarked file is taken at 4.02.
+TEST_F(InterviewFiles, AnUnmarkedFileOfAnOlderSurveyReadsAt402) {
     SetVersion(survey, 402);
     CMasqueSaisie s(&survey);
     Fill(s);
@@ -390,6 +379,7 @@ TEST_F(InterviewFiles, AnOldSurveysFileReadsBackAtItsVersion) {
     t.Serialize(ar);
     EXPECT_EQ(ar.m_nVersion, 402);
     EXPECT_EQ(Record(t, 1).Time, 17);
+    EXPECT_EQ(t.m_guid, CGuid());
 }
 
 TEST_F(InterviewFiles, TheTwoClosingTextsAreRead) {
