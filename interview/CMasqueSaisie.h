@@ -208,6 +208,30 @@ public:
     // WM_SCRIPT_RUN_FAILED with the run-time error code and the script.
     void NotifyEvaluationFailed(int code, const CString& script) const;
 
+    // Interview files: the interview record in the survey's archive format,
+    // named under m_dataFolder. Each operation gives false on failure, with
+    // the message (never empty, at most kMaxErrorMessage characters) in
+    // m_errorText; a failed load leaves the interview as it was.
+    static constexpr UINT kMaxErrorMessage = 255;
+    // The record in the archive's direction. Loading reads into fresh
+    // containers and takes them only once the record is whole and its tree
+    // holds together; a refusal raises a CException kind.
+    using CObjet::Serialize;
+    void Serialize(CArchiveVersion& ar) override;
+    // "Intvw<|number|>" (number 0: the interview number), "_ToBRV" and ".dat" when asked.
+    virtual void GetInterviewFileName(CString& name, bool withExtension, int number, bool forBrv) const;
+    // Writes the file of that number, without suffix or extension.
+    virtual bool SaveInterview(int number);
+    // Writes the record at the file's position.
+    virtual bool SaveToFile(class CFile& file);
+    // Reads "PIntvw-<first>-<second>-<third>" (".dat" when asked).
+    virtual bool LoadPartialInterview(int first, int second, int third, bool withExtension);
+    // Reads "Intvw<|number|>" (".dat" when asked).
+    virtual bool LoadInterview(int number, bool withExtension);
+    virtual bool LoadFromFileName(const CString& name);
+    // Reads the record from the rest of the file.
+    virtual bool LoadFromFile(class CFile& file);
+
     // The fields, in their numbered order (SaisieField).
     CQuestionnaire* m_pQuestionnaire = nullptr; // 1, not owned
     int32_t m_screenGroup = 0;                  // 2, index of a screen group
