@@ -30,13 +30,20 @@ enum : int {
     kVersioned = 8,  // options 1 (all versions), 2 (version 1), 3 (versions 2 and 3)
 };
 
-CFiltre* NewRouting(CQuestionnaire& survey, int id, int questionID, int target) {
+// A type-4 routing of the question to the target, its condition over the
+// response IDs, hiding the fixed list.
+CFiltre* NewRouting(CQuestionnaire& survey, int questionID, int target, int16_t condition, const char16_t* responses,
+                    const char16_t* fixed) {
     auto* routing = new CFiltre;
-    routing->ID = id;
+    routing->ID = 1;
     routing->Owner = &survey;
     routing->RoutingType = CFiltre::RoutingIgnore;
     routing->QuestionID = questionID;
     routing->TargetQuestion = target;
+    routing->ConditionType = condition;
+    routing->Responses = responses;
+    routing->FixedListText = fixed;
+    routing->BuildResponseLists(survey);
     survey.Routings.push_back(routing);
     return routing;
 }
@@ -177,14 +184,10 @@ TEST_F(Availability, ResponseFilters) {
     };
     for (const auto& c : cases) {
         CObjet::DeleteAll(survey.Routings);
-        CFiltre* routing = NewRouting(survey, 1, kSource, kPlain);
-        routing->ConditionType = c.condition;
-        routing->Responses = c.responses;
+        CFiltre* routing = NewRouting(survey, kSource, kPlain, c.condition, c.responses, c.fixed ? c.fixed : u"");
         routing->ConditionScript = u"??1??.Count = 2";
         routing->IsFixedList = c.fixed != nullptr;
-        routing->FixedListText = c.fixed ? c.fixed : u"";
         routing->TargetText1 = c.script ? c.script : u"";
-        routing->BuildResponseLists(survey);
         EXPECT_EQ(Hidden(kPlain), c.hidden) << c.label;
     }
 }
@@ -206,23 +209,16 @@ TEST_F(Availability, WhichRoutingsFilter) {
     };
     for (const auto& c : cases) {
         CObjet::DeleteAll(survey.Routings);
-        CFiltre* routing = NewRouting(survey, 1, c.question, c.target);
+        CFiltre* routing = NewRouting(survey, c.question, c.target, CFiltre::ResponseScript, u"", u"5");
         routing->RoutingType = c.type;
         routing->ExtraFlag2 = c.extraFlag2;
-        routing->ConditionType = CFiltre::ResponseScript;
         routing->ConditionScript = u"1";
-        routing->FixedListText = u"5";
-        routing->BuildResponseLists(survey);
         EXPECT_EQ(Hidden(kPlain), c.hidden) << c.label;
     }
 }
 
 TEST_F(Availability, RecordStandingForAnotherQuestion) {
-    CFiltre* routing = NewRouting(survey, 1, kSource, kPlain);
-    routing->ConditionType = CFiltre::ResponseAnyOf;
-    routing->Responses = u"2";
-    routing->FixedListText = u"3";
-    routing->BuildResponseLists(survey);
+    CFiltre* routing = NewRouting(survey, kSource, kPlain, CFiltre::ResponseAnyOf, u"2", u"3");
     CReponse* plain = saisie->GetResponseAt(Record(kPlain));
     plain->RecordRef = Record(kSource);
     EXPECT_EQ(Hidden(kPlain), "00000");
@@ -238,11 +234,7 @@ TEST_F(Availability, RecordStandingForAnotherQuestion) {
 TEST_F(Availability, FiltersOfTheTargetApplyThroughALink) {
     // The routing hides option 2 of the answered question; the question linked
     // to it with type 1 offers what it offers.
-    CFiltre* routing = NewRouting(survey, 1, kSource, kAnswered);
-    routing->ConditionType = CFiltre::ResponseAnyOf;
-    routing->Responses = u"4";
-    routing->FixedListText = u"2";
-    routing->BuildResponseLists(survey);
+    NewRouting(survey, kSource, kAnswered, CFiltre::ResponseAnyOf, u"4", u"2");
     EXPECT_EQ(Hidden(kAnswered), "111010");
     EXPECT_EQ(Hidden(kSame), "111010");
 }

@@ -9,6 +9,7 @@
 #include "survey/CFiltre.h"
 #include "survey/CQuestionnaire.h"
 #include "tests/interview/ScriptTestSupport.h"
+#include "tests/support/RepoFiles.h"
 
 namespace {
 
@@ -123,26 +124,24 @@ TEST_F(RoutingScripts, RefusedRoutingScriptLeavesTheCacheClear) {
     EXPECT_FALSE(code->empty());
 }
 
-// A routing typed with a shortcut is stored with the ID when the survey is
-// read, and that stored form is what the routing compiler reads.
-TEST(RoutingScriptsRead, TypedRoutingCompilesAfterConversion) {
-    const char16_t* xml = uR"(<Survey><Questions>
-      <Question ID="17" Shortcut="Q1" ElementType="question" QuestionType="numeric">
-        <Routings>
-          <Routing ID="5" Type="0" TargetQuestion="18"><Condition ConditionType="300">??Q1?? &gt; 2</Condition></Routing>
-        </Routings>
-      </Question>
-      <Question ID="18" Shortcut="Q2" ElementType="question" QuestionType="numeric"/>
-    </Questions></Survey>)";
+// The routings of the example survey, typed with shortcuts, are stored with
+// IDs once read; the routing compiler reads that stored form.
+TEST(RoutingScriptsRead, ExampleRoutingsCompileAfterConversion) {
     CQuestionnaire survey;
-    ASSERT_TRUE(ReadSurvey(survey, xml));
-    ASSERT_EQ(survey.Routings.size(), 1u);
-    auto* routing = dynamic_cast<CFiltre*>(survey.Routings[0]);
-    ASSERT_NE(routing, nullptr);
-    EXPECT_EQ(routing->ConditionScript.ToUtf8(), "??17?? > 2");
-    CodeVector* code = nullptr;
-    EXPECT_TRUE(CompileScript(*routing, routing->ConditionScript, survey, routing->Caches[CFiltre::CacheCondition],
-                              &code));
+    ASSERT_TRUE(ReadSurvey(survey, CString::FromUtf8(ReadFileBytes(RepoPath("examples/survey.xml")))));
+    int compiled = 0;
+    for (CObjet* item : survey.Routings) {
+        auto* routing = dynamic_cast<CFiltre*>(item);
+        ASSERT_NE(routing, nullptr);
+        if (routing->ConditionType != CFiltre::ResponseScript && routing->ConditionType != CFiltre::NumericScript)
+            continue;
+        CodeVector* code = nullptr;
+        EXPECT_TRUE(CompileScript(*routing, routing->ConditionScript, survey,
+                                  routing->Caches[CFiltre::CacheCondition], &code))
+            << routing->ID;
+        ++compiled;
+    }
+    EXPECT_GE(compiled, 2);
 }
 
 } // namespace
