@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interview/CMasqueLanguage.h"
 #include "interview/CMasqueSaisie.h"
 #include "platform/CInvalidArgException.h"
 #include "survey/CFiltre.h"
@@ -237,6 +238,72 @@ TEST_F(Availability, FiltersOfTheTargetApplyThroughALink) {
     NewRouting(survey, kSource, kAnswered, CFiltre::ResponseAnyOf, u"4", u"2");
     EXPECT_EQ(Hidden(kAnswered), "111010");
     EXPECT_EQ(Hidden(kSame), "111010");
+}
+
+// While this swap lasts, the question member Shortcut gives the number of
+// its call as a text, and its call number askAt (every call for 0) first asks
+// for the options of a record, as the members of responses do.
+class NestedRequest {
+public:
+    NestedRequest(CMasqueSaisie& saisie, int record, int askAt) {
+        s_saisie = &saisie;
+        s_record = record;
+        s_askAt = askAt;
+        s_calls = 0;
+        CMasqueLanguage::BuildKeywordTable();
+        auto* table = const_cast<KeywordTable*>(CMasqueLanguage::GetSurveyKeywordTable());
+        m_member = &table->find(u"Shortcut")->second;
+        m_old = m_member->m_handler;
+        m_member->m_handler = &Ask;
+    }
+    ~NestedRequest() { m_member->m_handler = m_old; }
+    NestedRequest(const NestedRequest&) = delete;
+    NestedRequest& operator=(const NestedRequest&) = delete;
+
+    static int s_calls;
+
+private:
+    static bool Ask(CTazmoLanguage*, CToken* member, CodeVector&, int*) {
+        const int call = ++s_calls;
+        if (s_askAt == 0 || call == s_askAt) {
+            CDWordArray ids;
+            s_saisie->GetQuestionOfResponse(s_record)->GetModalityIDs(ids);
+            std::vector<BYTE> hidden(size_t(ids.GetSize()), 0);
+            s_saisie->GetLinkedAvailability(s_record, ids, hidden, ids.GetSize());
+        }
+        member->SetString(CString::FromUtf8(std::to_string(call)));
+        return true;
+    }
+    static CMasqueSaisie* s_saisie;
+    static int s_record, s_askAt;
+    CKeyword* m_member = nullptr;
+    KeywordHandler m_old = nullptr;
+};
+CMasqueSaisie* NestedRequest::s_saisie = nullptr;
+int NestedRequest::s_record = -1;
+int NestedRequest::s_askAt = 0;
+int NestedRequest::s_calls = 0;
+
+TEST_F(Availability, NestedRequestForTheFilteredRecordAppliesNoFilters) {
+    // The routing's condition reads the options of its own target, every time.
+    CFiltre* routing = NewRouting(survey, kSource, kPlain, CFiltre::ResponseScript, u"", u"5");
+    routing->ConditionScript = u"^5^.Shortcut = \"1\"";
+    const NestedRequest nested(*saisie, Record(kPlain), 0);
+    EXPECT_EQ(Hidden(kPlain), "00001");
+    EXPECT_EQ(NestedRequest::s_calls, 1);
+}
+
+TEST_F(Availability, NestedRunsOfOneRoutingKeepTheirOwnValues) {
+    // The routing to the loop runs for the first iteration; its second member
+    // call asks for the last iteration, whose filters run the same routing
+    // inside itself. The outer run must still see its first call's "1".
+    CFiltre* routing = NewRouting(survey, kSource, kIterations, CFiltre::ResponseScript, u"", u"4");
+    routing->ConditionScript = u"^7^.Shortcut + ^7^.Shortcut = \"12\"";
+    const NestedRequest nested(*saisie, Record(kIterations, 2), 2);
+    EXPECT_EQ(Hidden(kIterations, 0), "0001");
+    // The nested runs, for the second and the last iteration, made four calls.
+    EXPECT_EQ(NestedRequest::s_calls, 6);
+    EXPECT_TRUE(routing->Caches[CFiltre::CacheCondition].compiled);
 }
 
 TEST_F(Availability, Versions) {
