@@ -206,6 +206,7 @@ public:
     // Whether the code is one of the question's option IDs; position gets its
     // 0-based place (-1 when not).
     bool IsCodeOfQuestion(const CQuestion* question, int code, int* position) const;
+    // How deep the response filters of requests made by scripts may nest.
     static constexpr int kMaxNestedFilters = 50;
 
     // The tree as the rest of the system walks it. Each raises

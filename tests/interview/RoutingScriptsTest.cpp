@@ -85,7 +85,7 @@ TEST_F(RoutingScripts, TypedScriptsOfTheTextPasses) {
             EXPECT_EQ(s, 1) << c.label;
             EXPECT_EQ(l, CString(c.script).GetLength()) << c.label;
         }
-        if (!ok) EXPECT_TRUE(code.empty()) << c.label;
+        EXPECT_TRUE(ok || code.empty()) << c.label;
         DeleteTokens(&code);
     }
 }
