@@ -70,6 +70,7 @@ SparsePositionPool::Page& SparsePositionPool::Touch(size_t page) {
 }
 
 uint32_t SparsePositionPool::Take(uint32_t j) {
+    if (j >= m_free) j = m_free - 1; // past the free ones: the last of them
     const size_t n = m_pages.size();
     size_t page = 0; // the pages before the one holding the (j+1)-th free position
     for (size_t step = m_topBit; step; step /= 2) {

@@ -18,7 +18,8 @@ public:
     SparsePositionPool& operator=(const SparsePositionPool&) = delete;
 
     uint32_t Free() const { return m_free; }
-    // Removes the j-th free position (0-based, below Free()) and returns it.
+    // Removes the j-th free position (0-based; at or past Free(), the last
+    // one) and returns it. The pool must not be empty.
     uint32_t Take(uint32_t j);
 
 private:
