@@ -64,14 +64,10 @@ public:
         if (record < 0 || record >= m_saisie->GetResponseCount()) return EntryRead::Nothing;
         int code = 0;
         if (!ParseInt(m_saisie->GetResponseAt(record)->Value.view(), &code)) return EntryRead::Nothing;
-        CDWordArray ids;
-        q->GetModalityIDs(ids);
-        for (int k = 0; k < ids.GetSize(); ++k)
-            if (static_cast<int32_t>(ids[k]) == code) {
-                pairs->push_back({q->ID, k + 1});
-                return EntryRead::Added;
-            }
-        return EntryRead::Nothing;
+        const int place = PlaceOfOptionCode(*q, code);
+        if (place < 0) return EntryRead::Nothing;
+        pairs->push_back({q->ID, place + 1});
+        return EntryRead::Added;
     }
 
     QuotaPairs ReadArgument(const CString& argument) const {

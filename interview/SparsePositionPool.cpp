@@ -38,12 +38,10 @@ SparsePositionPool::SparsePositionPool(uint32_t count) : m_count(count), m_free(
     while (m_topBit * 2 <= n) m_topBit *= 2;
 }
 
-SparsePositionPool::~SparsePositionPool() { RunMeter::Release(&m_charge); }
-
 void SparsePositionPool::Charge() {
     const size_t pages = (size_t{m_count} + kPageSize - 1) >> kPageShift;
     const size_t bytes = pages * (sizeof(uint32_t) + sizeof(std::unique_ptr<Page>)) + m_touched * sizeof(Page);
-    RunMeter::Charge(&m_charge, static_cast<int64_t>(bytes));
+    RunMeter::Charge(&m_charged.charge, static_cast<int64_t>(bytes));
 }
 
 uint32_t SparsePositionPool::PageLength(size_t page) const {

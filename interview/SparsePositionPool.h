@@ -13,7 +13,6 @@ class SparsePositionPool {
 public:
     // Charges its storage to the current run (RunLimitReached past the budget).
     explicit SparsePositionPool(uint32_t count);
-    ~SparsePositionPool();
     SparsePositionPool(const SparsePositionPool&) = delete;
     SparsePositionPool& operator=(const SparsePositionPool&) = delete;
 
@@ -35,11 +34,15 @@ private:
     Page& Touch(size_t page);
     void Charge();
 
+    // Given back to its run however the pool ends, a failed construction included.
+    struct Charged {
+        MemoryCharge charge;
+        ~Charged() { RunMeter::Release(&charge); }
+    } m_charged;
     std::vector<uint32_t> m_tree;              // free counts of the pages, a Fenwick tree, 1-based
     std::vector<std::unique_ptr<Page>> m_pages; // null: every position of the page is free
     size_t m_touched = 0;
     size_t m_topBit = 1;
     uint32_t m_count;
     uint32_t m_free;
-    MemoryCharge m_charge;
 };

@@ -49,15 +49,6 @@ void SetNumbers(CToken* token, std::vector<double>&& numbers) {
     token->m_numbers = std::move(numbers);
 }
 
-// The 0-based place of the code among the question's option IDs, -1 when absent.
-int PlaceOfCode(const CQuestion& question, int32_t code) {
-    CDWordArray ids;
-    question.GetModalityIDs(ids);
-    for (int k = 0; k < ids.GetSize(); ++k)
-        if (static_cast<int32_t>(ids[k]) == code) return k;
-    return -1;
-}
-
 // Option copies deleted with the scope.
 struct CopiedOptions {
     CObArray copies;
@@ -174,7 +165,7 @@ double SurveyCall::CurrentItemValue(int k, bool order) const {
     const int32_t code = iteration.GetIntValue();
     if (loop->QuestionType >= CMasqueSaisie::LoopModality && loop->QuestionType <= CMasqueSaisie::LoopType3) {
         if (!order) {
-            const int place = PlaceOfCode(*loop, code);
+            const int place = PlaceOfOptionCode(*loop, code);
             return place < 0 ? -1 : place + 1;
         }
         int counted = 0;
@@ -319,6 +310,14 @@ double SurveyCall::InterviewTimeValue() const {
 }
 
 } // namespace
+
+int PlaceOfOptionCode(const CQuestion& question, int32_t code) {
+    CDWordArray ids;
+    question.GetModalityIDs(ids);
+    for (int k = 0; k < ids.GetSize(); ++k)
+        if (static_cast<int32_t>(ids[k]) == code) return k;
+    return -1;
+}
 
 bool CMasqueLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
     // Survey functions are plain function tokens; the ids of other kinds mean

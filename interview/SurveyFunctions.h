@@ -8,7 +8,12 @@
 #include "platform/CString.h"
 
 class CMasqueLanguage;
+class CQuestion;
 class CToken;
+
+// The 0-based place of the code among the question's option IDs (the linked
+// question's first), -1 when it is none of them.
+int PlaceOfOptionCode(const CQuestion& question, int32_t code);
 
 // Larger files, and anything but a regular file, read as the empty text.
 inline constexpr uint64_t kMaxScriptTextFileBytes = uint64_t{64} << 20;

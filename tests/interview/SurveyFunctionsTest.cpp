@@ -190,10 +190,10 @@ TEST(SurveyFunctions, RandomOfAPairDrawsAsTheLegacyPool) {
     f.Record(u"RATE", 1).Value = u"7.9";
     f.Draws(0);
     const std::vector<double> expected = LegacyDistinctDraws(2, 7);
-    EXPECT_EQ(f.Value(u"Random(??RATE??)"), Numbers(expected));
+    EXPECT_EQ(f.Value(u"Random(??RATE?? )"), Numbers(expected));
     f.Record(u"RATE", 0).Value = u"3000000000";
     f.Record(u"RATE", 1).Value = u"5";
-    EXPECT_EQ(f.Value(u"DIM x = Random(??RATE??)\nSize(x).ToString() + \",\" + Random(1000).ToString()"),
+    EXPECT_EQ(f.Value(u"DIM x = Random(??RATE?? )\nSize(x).ToString() + \",\" + Random(1000).ToString()"),
               "'0," + afterOne + "'");
 }
 
@@ -226,7 +226,9 @@ TEST(SurveyFunctions, RandomOfAPairIsFastForLargeBounds) {
         std::vector<double> sorted(result->m_numbers.begin(), result->m_numbers.end());
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "distinct";
-        if (upTo == 1000000.0) EXPECT_EQ(sorted.back(), upTo); // every number once
+        if (upTo == 1000000.0) {
+            EXPECT_EQ(sorted.back(), upTo); // every number once
+        }
         EXPECT_GE(sorted.front(), 1);
         EXPECT_LE(sorted.back(), upTo);
         DeleteTokens(&code);
