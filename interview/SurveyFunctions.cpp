@@ -120,9 +120,9 @@ void SurveyCall::Random() {
     }
     if (x->m_arrayDepth != 1) return;
     std::vector<double> drawn;
-    if (x->GetCount() == 2) {
-        std::vector<double> bounds;
-        x->GetNumberVector(&bounds);
+    std::vector<double> bounds;
+    if (x->GetCount() == 2) x->GetNumberVector(&bounds);
+    if (bounds.size() == 2) {
         const int32_t count = DoubleToInt32(bounds[0]);
         const int32_t upTo = DoubleToInt32(bounds[1]);
         if (count <= upTo && count <= kMaxRandomDraws) DrawDistinct(count, upTo, &drawn);
@@ -135,6 +135,9 @@ void SurveyCall::Random() {
 void SurveyCall::DrawDistinct(int32_t count, int32_t upTo, std::vector<double>* drawn) const {
     CrtRand(); // dropped
     if (count <= 0) return;
+    // A draw costs about what a walk over an element does; both checks come
+    // before the work.
+    RunMeter::Walk(static_cast<uint64_t>(count) * RunMeter::kElementUnits);
     RunMeter::Require(static_cast<int64_t>(count) * static_cast<int64_t>(sizeof(double)));
     drawn->reserve(static_cast<size_t>(count));
     SparsePositionPool pool(static_cast<uint32_t>(upTo));

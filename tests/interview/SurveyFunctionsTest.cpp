@@ -237,18 +237,29 @@ TEST(SurveyFunctions, RandomOfAPairIsFastForLargeBounds) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
-TEST(SurveyFunctions, RandomPoolStaysWithinTheRunBudget) {
+TEST(SurveyFunctions, RandomDrawsStayWithinTheRunLimits) {
     Fixture f;
-    CMasqueLanguage language(f.saisie.get(), 0, 0, nullptr, nullptr);
-    language.m_memoryLimit = 1 << 20;
-    CodeVector code;
-    int error = 0, at = 0, length = 0;
-    ASSERT_TRUE(language.CompileScript(u"Random({1000000;2000000})", &code, &error, &at, &length, 1));
-    CToken* result = nullptr;
-    int runError = 0;
-    EXPECT_FALSE(language.Execute(&code, &result, &runError, nullptr));
-    EXPECT_EQ(runError, SE_MemoryBudgetExceeded);
-    DeleteTokens(&code);
+    const struct {
+        int64_t steps, bytes;
+        int runError; // 0: it ran
+    } cases[] = {
+        {0, 1 << 20, SE_MemoryBudgetExceeded},
+        {1000000, 0, SE_StepLimitReached}, // a draw counts as a walk over an element: 4 steps
+        {5000000, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CMasqueLanguage language(f.saisie.get(), 0, 0, nullptr, nullptr);
+        language.m_stepLimit = c.steps;
+        language.m_memoryLimit = c.bytes;
+        CodeVector code;
+        int error = 0, at = 0, length = 0;
+        ASSERT_TRUE(language.CompileScript(u"Random({1000000;2000000})", &code, &error, &at, &length, 1));
+        CToken* result = nullptr;
+        int runError = 0;
+        EXPECT_EQ(language.Execute(&code, &result, &runError, nullptr), c.runError == 0) << c.steps;
+        EXPECT_EQ(runError, c.runError) << c.steps;
+        DeleteTokens(&code);
+    }
 }
 
 TEST(SurveyFunctions, SparsePoolTakesTheJthFreePosition) {
@@ -403,6 +414,7 @@ TEST(SurveyFunctions, UnknownShortcutsNotifyAndGiveTheDefault) {
         {u"QuotaToDo(\"NOPE\")", "1", {{"NOPE", "NOPE"}}},
         {u"MaxQuotaToDo(\"NOPE:1;Q1\")", "1", {{"NOPE", "NOPE:1;Q1"}}},
         {u"MaxQuotaToDo(\"Q1:1;NOPE\")", "1", {{"NOPE", "Q1:1;NOPE"}}},
+        {u"MaxQuotaToDo(\"NOPE;Q1\")", "2", {{"NOPE", "NOPE;Q1"}}}, // a shortcut alone only adds nothing
     };
     for (const auto& c : cases) {
         Fixture f;
