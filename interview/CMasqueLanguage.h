@@ -66,6 +66,9 @@ public:
     bool EvaluateInterviewNumber(CToken* token) override;
     bool EvaluateInterviewText(CToken* token) override;
     bool EvaluateInterviewDate(CToken* token) override;
+    // 19: CDate and IsDate in the interview's locale, then the core's
+    // functions, then the survey functions; true for every function token.
+    bool EvaluateFunction(CToken* token, CodeVector& code) override;
     // 22: the factor of the chosen response; 23: the answer as entry codes.
     void EvaluateFactorRef(CToken* token) override;
     void EvaluateCodesRef(CToken* token) override;
@@ -85,6 +88,14 @@ public:
     int GetRandomSeedOffset() override;
     // 33: empties the Write buffer, then runs the code.
     bool Execute(CodeVector* code, CToken** result, int* runError, void* context) override;
+
+    // The core's pipeline stays in reach beside the typed-form compiler below.
+    using CTazmoLanguage::CompileScript;
+    // Compiles a typed-form script (questions by shortcut: templates, inline
+    // expressions) with the language; with singleExpression the script must
+    // be one value. Defined with the other compilers (RoutingScripts).
+    static bool CompileScript(CMasqueLanguage& language, const CString& script, CodeVector* code,
+                              bool singleExpression, int* errorCode, int* errorStart, int* errorLength);
 
     // The run context of a script that a text pass runs at the depth, and the
     // depth of the script running (0 for a run without that context).
@@ -111,6 +122,10 @@ public:
     // counter loops, -1 for other loops; false for any other question.
     static bool FindModalityIndexDirect(const CQuestionnaire& questionnaire, int questionIndex, int code,
                                         int* position);
+    // MaxQuotaToDo: "shortcut:code;...;Q" ranks Q's responses by the numbers
+    // the quota-to-do lines give them; the response of the rank-th largest
+    // number (rank from 1), or 1 when there is none.
+    int ParseShortcutCodeList(const CString& argument, int rank);
     // One of the quotas of the interview's quota text holds.
     static bool IsQuotaReached(CMasqueLanguage* language, const CMasqueSaisie& saisie);
 

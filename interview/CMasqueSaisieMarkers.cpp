@@ -63,13 +63,6 @@ CString Flattened(const CMarkup& xml) {
     return doc;
 }
 
-// The hidden flag of each of the question's options (ids in listing order) at
-// the record. The lists offer every option until the availability of links,
-// response filters and versions is joined here.
-std::vector<bool> HiddenOptions(const CMasqueSaisie&, int, const CDWordArray& ids) {
-    return std::vector<bool>(static_cast<size_t>(ids.GetSize()), false);
-}
-
 // The path of an option's image: the resource of its ResourceRef, or the
 // resource of the same code in the interview's language; "1" without one.
 CString ImageOf(const CQuestionnaire& survey, const CModalite& option, LCID lcid) {
@@ -232,17 +225,18 @@ void CMasqueSaisie::GetSemiOpenAnswers(CQuestion* question, CObArray& out) const
     }
 }
 
-CString CMasqueSaisie::GetImagesXml(int record) const { return ImagesOrLabelsXml(record, true); }
+CString CMasqueSaisie::GetImagesXml(int record) { return ImagesOrLabelsXml(record, true); }
 
-CString CMasqueSaisie::GetLabelsXml(int record) const { return ImagesOrLabelsXml(record, false); }
+CString CMasqueSaisie::GetLabelsXml(int record) { return ImagesOrLabelsXml(record, false); }
 
-CString CMasqueSaisie::ImagesOrLabelsXml(int record, bool images) const {
+CString CMasqueSaisie::ImagesOrLabelsXml(int record, bool images) {
     GetResponseAt(record); // raises outside the tree
     const CQuestion* q = GetQuestionOfResponse(record);
     if (!q) return CString();
     CDWordArray ids;
     q->GetModalityIDs(ids);
-    const std::vector<bool> hidden = HiddenOptions(*this, record, ids);
+    std::vector<BYTE> hidden(static_cast<size_t>(ids.GetSize()), 0);
+    GetLinkedAvailability(record, ids, hidden, ids.GetSize());
     // The order is computed over the options themselves: it only moves pointers.
     std::vector<CModalite*> options;
     q->GetModalities(options);

@@ -40,20 +40,6 @@ bool HasPackageResource(const CQuestionnaire* questionnaire, const CElement* ele
     return resource && resource->IsPackage();
 }
 
-// Compiles a script of a text (typed form); a single expression must leave
-// exactly one value, else it fails with 104 over the whole text.
-bool CompileTextScript(CMasqueLanguage& language, const CString& text, bool singleExpression, CompiledCode& code,
-                       int* errorCode, int* errorStart, int* errorLength) {
-    int values = 0;
-    if (!language.CompileScript(text, &code.Code(), errorCode, errorStart, errorLength, 1, &values)) return false;
-    if (!singleExpression || values == 1) return true;
-    code.Clear();
-    *errorCode = SE_NotOneValue;
-    *errorStart = 1;
-    *errorLength = text.GetLength();
-    return false;
-}
-
 // Questions and responses are written by slot 28, as Write writes them.
 bool IsSurveyObjectValue(const CToken& value) { return value.m_type == VT_Question || value.m_type == VT_Response; }
 
@@ -106,7 +92,8 @@ void CMasqueSaisie::RunTemplate(CString& text, int position, CElement* element, 
         int errorCode = 0, errorStart = 0, errorLength = 0, runError = 0;
         CToken* result = nullptr;
         bool failed = true;
-        if (!CompileTextScript(language, parts.script, false, code, &errorCode, &errorStart, &errorLength)) {
+        if (!CMasqueLanguage::CompileScript(language, parts.script, &code.Code(), false, &errorCode, &errorStart,
+                                            &errorLength)) {
             ReportScriptError(parts.script, errorCode, errorStart, errorLength);
         } else if (language.Execute(&code.Code(), &result, &runError, CMasqueLanguage::TextDepthContext(depth + 1))) {
             output = language.m_writeBuffer;
@@ -147,7 +134,8 @@ void CMasqueSaisie::EvaluateInlineExpressions(CString& text, int position, CElem
             CompiledCode code;
             int errorCode = 0, errorStart = 0, errorLength = 0, runError = 0;
             CToken* result = nullptr;
-            if (!CompileTextScript(language, expression, true, code, &errorCode, &errorStart, &errorLength)) {
+            if (!CMasqueLanguage::CompileScript(language, expression, &code.Code(), true, &errorCode, &errorStart,
+                                                &errorLength)) {
                 ReportScriptError(expression, errorCode, errorStart, errorLength);
             } else if (!language.Execute(&code.Code(), &result, &runError,
                                          CMasqueLanguage::TextDepthContext(depth + 1))) {

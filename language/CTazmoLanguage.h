@@ -103,11 +103,11 @@ public:
     // Tokenize (with the letters-only retry), Compile, CheckReturnTypes and the
     // freeing of unused lexer tokens: the steps every driver runs. Tokens already in
     // code are freed first. On success the code owns its tokens; on refusal every
-    // token is freed once, code is empty and the error code is never 0. operandCount,
-    // when given, gets the number of entries the operand stack holds after a
-    // successful compile (1 for a script that is one value).
+    // token is freed once, code is empty and the error code is never 0. With
+    // operandCount, a success reports how many values the operand stack holds
+    // at the end (1 when the script is, or ends with, one value).
     bool CompileScript(const CString& text, CodeVector* code, int* errorCode, int* errorStart, int* errorLength,
-                       BYTE echoMode = 0, int* operandCount = nullptr);
+                       BYTE echoMode = 0, size_t* operandCount = nullptr);
 
     static void BuildKeywordTable();
     static void FreeKeywordTable();

@@ -214,6 +214,16 @@ TEST(AnswerMarkers, ImagesComeFromTheOptionsResources) {
               "<images><image>img/plain.png</image><image>en.png</image><image>1</image></images>");
 }
 
+// An option restricted to another version of the survey is not listed.
+TEST(AnswerMarkers, ListsLeaveOutHiddenOptions) {
+    TextFixture f;
+    f.saisie->m_versionId = 3;
+    f.Option(u"Q1", 1).Versions.Add(2);
+    f.Option(u"Q1", 2).Versions.Add(3);
+    EXPECT_EQ(f.Expand(u"??LabelsAsXml??|??ImagesAsXml??", f.Record(u"Q1")),
+              "<labels><label>Yes</label><label>Maybe</label></labels>|<images><image>1</image><image>1</image></images>");
+}
+
 TEST(AnswerMarkers, ListsFollowTheDisplayOrder) {
     TextFixture f;
     f.Question(u"Q1").RotationType = CMasqueSaisie::RotationCircular;
