@@ -26,7 +26,8 @@ bool CMasqueLanguage::ReduceWrite(CToken*& pendingCall, CodeVector& code, Operan
     if (*errorCode != SE_None) return false;
     CToken* statement = pendingCall;
     if (!IsWriteStatement(IdOf(statement))) return false;
-    if (operands.size() != 1) return ErrorPlace{errorCode, errorStart, errorLength}.Fail(SE_BadArgumentCount, statement);
+    if (operands.size() != 1)
+        return ErrorPlace{errorCode, errorStart, errorLength}.Fail(SE_BadArgumentCount, statement);
     AddOperand(statement, operands.back());
     operands.clear();
     SetStatic(statement, VT_Unknown, 0);

@@ -21,7 +21,6 @@
 class CElement;
 class CFiltre;
 class CListe;
-class CMasqueLanguage;
 class CMasqueLanguageContext;
 class CPropertyList;
 class CQuestion;
@@ -411,8 +410,6 @@ private:
     class ValueScope;
     // False, after WM_INFINITE_LOOP, when the pass must leave its text as it is.
     bool EnterTextPass(const CString& text, int depth);
-    // The limits of a script the passes run.
-    void LimitScript(CMasqueLanguage& language) const;
     // The hook's text for a value inserted into the caller's text.
     CString Inserted(InsertedValue kind, const CString& value);
     // The value of a marker, expanded where the marker's kind asks for it.

@@ -297,7 +297,8 @@ namespace {
 
 // The answer's value text as a date, when it reads as a number other than NR.
 bool AnswerDate(const CReponse& response, COleDateTime* date) {
-    if (response.State == CMasqueSaisie::StateNoAnswer || response.State == CMasqueSaisie::StateLastAnswered) return false;
+    if (response.State == CMasqueSaisie::StateNoAnswer || response.State == CMasqueSaisie::StateLastAnswered)
+        return false;
     double value = 0;
     if (!ParseDouble(response.Value, &value) || value == NR) return false;
     *date = COleDateTime(value);

@@ -1,8 +1,6 @@
 // CMasqueSaisie: the first two text passes (templates and inline
 // expressions), the chain of the three, the depth guard and the bookkeeping
 // of one expansion (its budget of pass entries, the insertion hook).
-#include <memory>
-
 #include "interview/CMasqueLanguage.h"
 #include "interview/CMasqueLanguageContext.h"
 #include "interview/CMasqueSaisie.h"
@@ -43,6 +41,44 @@ bool HasPackageResource(const CQuestionnaire* questionnaire, const CElement* ele
 // Questions and responses are written by slot 28, as Write writes them.
 bool IsSurveyObjectValue(const CToken& value) { return value.m_type == VT_Question || value.m_type == VT_Response; }
 
+// What one script of a pass gives.
+enum class ScriptKind { Template, Expression };
+struct ScriptOutcome {
+    bool ok = false;
+    int errorCode = 0;    // of the compile or of the run when it failed
+    CString text;         // the Write buffer of a template, the value of an expression
+    CKelControl* package = nullptr; // of the element
+};
+
+// Compiles and runs the script in a language of its own at the position, at
+// the depth after the text's; the host hears of a failure.
+ScriptOutcome RunPassScript(CMasqueSaisie& saisie, const CString& script, ScriptKind kind, int position,
+                            CElement* element, int depth) {
+    ScriptOutcome outcome;
+    CMasqueLanguageContext context;
+    CMasqueLanguage language(&saisie, position, position, &context, element);
+    language.m_stepLimit = saisie.m_textStepLimit;
+    language.m_memoryLimit = saisie.m_textMemoryLimit;
+    outcome.package = language.m_pKelControl;
+    CompiledCode code;
+    int errorStart = 0, errorLength = 0;
+    if (!CMasqueLanguage::CompileScript(language, script, &code.Code(), kind == ScriptKind::Expression,
+                                        &outcome.errorCode, &errorStart, &errorLength)) {
+        saisie.ReportScriptError(script, outcome.errorCode, errorStart, errorLength);
+        return outcome;
+    }
+    CToken* result = nullptr;
+    // Empty code (an empty template) fails to run with code 0.
+    if (!language.Execute(&code.Code(), &result, &outcome.errorCode, CMasqueLanguage::TextDepthContext(depth + 1))) {
+        saisie.NotifyEvaluationFailed(outcome.errorCode, script);
+        return outcome;
+    }
+    outcome.ok = true;
+    if (kind == ScriptKind::Template) outcome.text = language.m_writeBuffer;
+    else if (result) outcome.text = IsSurveyObjectValue(*result) ? language.ValueToString(result) : result->ToString(0);
+    return outcome;
+}
+
 } // namespace
 
 bool CMasqueSaisie::EnterTextPass(const CString& text, int depth) {
@@ -58,11 +94,6 @@ bool CMasqueSaisie::EnterTextPass(const CString& text, int depth) {
         return false;
     }
     return true;
-}
-
-void CMasqueSaisie::LimitScript(CMasqueLanguage& language) const {
-    language.m_stepLimit = m_textStepLimit;
-    language.m_memoryLimit = m_textMemoryLimit;
 }
 
 CString CMasqueSaisie::Inserted(InsertedValue kind, const CString& value) {
@@ -85,26 +116,10 @@ void CMasqueSaisie::RunTemplate(CString& text, int position, CElement* element, 
     CString output;
     {
         ValueScope value(*this);
-        CMasqueLanguageContext context;
-        CMasqueLanguage language(this, position, position, &context, element);
-        LimitScript(language);
-        CompiledCode code;
-        int errorCode = 0, errorStart = 0, errorLength = 0, runError = 0;
-        CToken* result = nullptr;
-        bool failed = true;
-        if (!CMasqueLanguage::CompileScript(language, parts.script, &code.Code(), false, &errorCode, &errorStart,
-                                            &errorLength)) {
-            ReportScriptError(parts.script, errorCode, errorStart, errorLength);
-        } else if (language.Execute(&code.Code(), &result, &runError, CMasqueLanguage::TextDepthContext(depth + 1))) {
-            output = language.m_writeBuffer;
-            failed = false;
-        } else {
-            // Empty code (an empty template) fails to run with code 0.
-            NotifyEvaluationFailed(runError, parts.script);
-            errorCode = runError;
-        }
-        if (failed && HasHostWindow() && HasPackageResource(m_pQuestionnaire, element))
-            output = ErrorBlock(language.m_pKelControl, errorCode);
+        ScriptOutcome outcome = RunPassScript(*this, parts.script, ScriptKind::Template, position, element, depth);
+        if (outcome.ok) output = std::move(outcome.text);
+        else if (HasHostWindow() && HasPackageResource(m_pQuestionnaire, element))
+            output = ErrorBlock(outcome.package, outcome.errorCode);
     }
     CString expanded = text.Left(parts.first);
     expanded += Inserted(InsertedValue::TemplateOutput, output);
@@ -128,21 +143,7 @@ void CMasqueSaisie::EvaluateInlineExpressions(CString& text, int position, CElem
         CString value;
         {
             ValueScope nested(*this);
-            CMasqueLanguageContext context;
-            CMasqueLanguage language(this, position, position, &context, element);
-            LimitScript(language);
-            CompiledCode code;
-            int errorCode = 0, errorStart = 0, errorLength = 0, runError = 0;
-            CToken* result = nullptr;
-            if (!CMasqueLanguage::CompileScript(language, expression, &code.Code(), true, &errorCode, &errorStart,
-                                                &errorLength)) {
-                ReportScriptError(expression, errorCode, errorStart, errorLength);
-            } else if (!language.Execute(&code.Code(), &result, &runError,
-                                         CMasqueLanguage::TextDepthContext(depth + 1))) {
-                NotifyEvaluationFailed(runError, expression);
-            } else if (result) {
-                value = IsSurveyObjectValue(*result) ? language.ValueToString(result) : result->ToString(0);
-            }
+            value = RunPassScript(*this, expression, ScriptKind::Expression, position, element, depth).text;
         }
         values[i] = Inserted(InsertedValue::InlineValue, value);
     }

@@ -221,7 +221,8 @@ TEST(AnswerMarkers, ListsLeaveOutHiddenOptions) {
     f.Option(u"Q1", 1).Versions.Add(2);
     f.Option(u"Q1", 2).Versions.Add(3);
     EXPECT_EQ(f.Expand(u"??LabelsAsXml??|??ImagesAsXml??", f.Record(u"Q1")),
-              "<labels><label>Yes</label><label>Maybe</label></labels>|<images><image>1</image><image>1</image></images>");
+              "<labels><label>Yes</label><label>Maybe</label></labels>|"
+              "<images><image>1</image><image>1</image></images>");
 }
 
 TEST(AnswerMarkers, ListsFollowTheDisplayOrder) {

@@ -190,8 +190,8 @@ TEST(TextPasses, TheWriteBufferCountsInTheRunsBudget) {
     language.m_memoryLimit = 4000;
     CompiledCode code;
     int error = 0, start = 0, length = 0, runError = 0;
-    ASSERT_TRUE(language.CompileScript(u"DIM I = 0\nFOR I = 1 To 1000\nWrite(\"abcdefghij\")\nNEXT", &code.Code(), &error,
-                                       &start, &length, 1));
+    const CString script(u"DIM I = 0\nFOR I = 1 To 1000\nWrite(\"abcdefghij\")\nNEXT");
+    ASSERT_TRUE(language.CompileScript(script, &code.Code(), &error, &start, &length, 1));
     CToken* result = nullptr;
     EXPECT_FALSE(language.Execute(&code.Code(), &result, &runError, nullptr));
     EXPECT_EQ(runError, SE_MemoryBudgetExceeded);

@@ -27,7 +27,8 @@ const Captions kCaptions[] = {
 TextFixture::TextFixture() {
     EXPECT_TRUE(ReadSurvey(survey, kScriptSurvey));
     for (const Captions& c : kCaptions)
-        for (int i = 0; i < 3 && c.captions[i]; ++i) Option(c.shortcut, i).SetCaption(survey.DefaultLanguage, c.captions[i]);
+        for (int i = 0; i < 3 && c.captions[i]; ++i)
+            Option(c.shortcut, i).SetCaption(survey.DefaultLanguage, c.captions[i]);
     auto* package = new CKelControl;
     package->m_name = u"P";
     package->m_author = u"A";
