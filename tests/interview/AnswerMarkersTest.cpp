@@ -225,6 +225,30 @@ TEST(AnswerMarkers, ListsLeaveOutHiddenOptions) {
               "<images><image>1</image><image>1</image></images>");
 }
 
+// Lists of the two loops around a question: Loop the inner one, LoopLoop the outer.
+TEST(AnswerMarkers, ListsOfEnclosingLoops) {
+    FixedClock clock(1700000000);
+    CQuestionnaire survey;
+    SurveyBuilder build(survey);
+    CQuestion& outer = build.Loop(100, 1, CQuestion::LoopTable, 2);
+    build.Option(outer, 1, 0, u"A");
+    build.Option(outer, 2, 0, u"B");
+    CQuestion& inner = build.Loop(101, 2, CQuestion::LoopTable, 2);
+    build.Option(inner, 3, 0, u"C");
+    build.Option(inner, 4, 0, u"D");
+    build.Question(102, 3, CQuestion::QuestionNumeric);
+    survey.ResolveLinks();
+    CMasqueSaisie saisie(&survey);
+    ASSERT_TRUE(saisie.StartInterview());
+    const int record = saisie.FindResponse(CMasqueSaisie::SearchFromFirst, -1, 102);
+    ASSERT_GE(record, 0);
+    CString text(u"??LoopLabelsAsXml??|??LoopLoopLabelsAsXml??|??LoopLoopImagesAsXml??|??LabelsAsXml??");
+    saisie.ReplaceMarkers(text, record, 0, nullptr, 0);
+    EXPECT_EQ(U8(text), "<labels><label>C</label><label>D</label></labels>|"
+                        "<labels><label>A</label><label>B</label></labels>|"
+                        "<images><image>1</image><image>1</image></images>|<labels/>");
+}
+
 TEST(AnswerMarkers, ListsFollowTheDisplayOrder) {
     TextFixture f;
     f.Question(u"Q1").RotationType = CMasqueSaisie::RotationCircular;

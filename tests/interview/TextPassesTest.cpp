@@ -74,6 +74,18 @@ const PassCase kInlineCases[] = {
 
 TEST(TextPasses, InlineExpressions) { ExpectExpansions(kInlineCases, std::size(kInlineCases)); }
 
+// Marks are read wherever they stand: what a template or an expression gives
+// goes on through the later passes, an answer a script writes included.
+TEST(TextPasses, MarksAnywhereInTheTextAreRead) {
+    TextFixture f;
+    Answer(*f.saisie, u"WHY", 0, u"seed ??SEED??");
+    EXPECT_EQ(f.Expand(u"!!\"??ITE\" + \"MNO??\"!!"), "7");
+    EXPECT_EQ(f.Expand(u"{%=\"!!\"%}1+1{%=\"!!\"%}"), "2");
+    EXPECT_EQ(f.Expand(u"{%:=??WHY??%} / ??WHY??"), "seed 1 / seed ??SEED??");
+    EXPECT_EQ(f.Expand(u"<script>if (a !!= b && c !!= d) x = y ?? z ?? w;</script>"),
+              "<script>if (a = d) x = y  w;</script>");
+}
+
 TEST(TextPasses, WriteUsesTheInterviewLocaleAndInlineValuesThePoint) {
     TextFixture f;
     f.saisie->m_lcid = 0x40C;
