@@ -347,6 +347,8 @@ const DisplayCase kDisplayCases[] = {
     {"date NR", u"WHEN", 2, u"-999999.99", 1033, "", "", ""},
     {"date not a number", u"WHEN", 2, u"soon", 1033, "", "", ""},
     {"closed", u"Q1", 2, u"10", 1033, "", "1/9/1900", "00:00"},
+    {"a date past the calendar", u"WHEN", 2, u"1e300", 1033, "", "", ""},
+    {"a date before it", u"WHEN", 2, u"-1e300", 1033, "", "", ""},
 };
 
 TEST(AnswerMarkers, DisplayTexts) {
