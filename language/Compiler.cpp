@@ -123,6 +123,7 @@ CTazmoLanguage::Compiler::Compiler(CTazmoLanguage& language, const TokenVector& 
 
 bool CTazmoLanguage::Compiler::Run(OperandStack& operands, BYTE coerceResult, BYTE equalsCompares,
                                    CToken* enclosingBranch, std::vector<CToken*>* breakJumps) {
+    m_reach.assign(m_tokens.size(), Reach{kUnscanned, kUnscanned});
     return CompilePart(0, static_cast<int>(m_tokens.size()), operands, coerceResult, equalsCompares,
                        enclosingBranch, breakJumps);
 }
@@ -158,12 +159,73 @@ int CTazmoLanguage::Compiler::ScanUntil(const TokenVector& tokens, int start, in
     return k;
 }
 
-int CTazmoLanguage::Compiler::FindCloser(int from, int end, int kind, int openValue, int closeValue) const {
-    return ScanCloser(m_tokens, from, end, kind, openValue, closeValue);
+const CTazmoLanguage::Compiler::PartFamily CTazmoLanguage::Compiler::kParenParts{TK_Paren, PS_Open, TK_Paren, PS_Open,
+                                                                                  PS_Close};
+const CTazmoLanguage::Compiler::PartFamily CTazmoLanguage::Compiler::kBracketParts{TK_Bracket, PS_Open, TK_Bracket,
+                                                                                    PS_Open, PS_Close};
+const CTazmoLanguage::Compiler::PartFamily CTazmoLanguage::Compiler::kIfBodies{TK_IfWord, IW_Then, TK_IfWord, IW_If,
+                                                                                IW_EndIf};
+const CTazmoLanguage::Compiler::PartFamily CTazmoLanguage::Compiler::kForBodies{TK_Newline, 0, TK_LoopWord, LW_For,
+                                                                                 LW_Next};
+
+int CTazmoLanguage::Compiler::FindCloser(int from, int end, const PartFamily& family) {
+    if (m_reach[static_cast<size_t>(from)].closer == kUnscanned) ScanParts(from, family);
+    const int closer = m_reach[static_cast<size_t>(from)].closer;
+    return closer >= 0 && closer < end ? closer : -1;
 }
 
-int CTazmoLanguage::Compiler::FindUntil(int start, int end, int kind, int value, bool* found) const {
-    return ScanUntil(m_tokens, start, end, kind, value, found);
+// Levels are counted from the part at from (level 1). Every start passed waits at the
+// level it was met on, for the first closer at that level: what a scan from it finds.
+void CTazmoLanguage::Compiler::ScanParts(int from, const PartFamily& family) {
+    std::vector<Waiting>& waiting = m_waiting;
+    waiting.clear();
+    waiting.push_back({from, 1});
+    int level = 1;
+    const int count = static_cast<int>(m_tokens.size());
+    for (int k = from + 1; k < count; ++k) {
+        const CToken* t = m_tokens[static_cast<size_t>(k)];
+        if (t->m_kind == family.kind && t->m_enabled) {
+            if (t->HasValue(family.openValue)) {
+                ++level;
+            } else if (t->HasValue(family.closeValue)) {
+                while (!waiting.empty() && waiting.back().level == level) {
+                    m_reach[static_cast<size_t>(waiting.back().at)].closer = k;
+                    waiting.pop_back();
+                }
+                if (waiting.empty()) return;
+                --level;
+                continue;
+            }
+        }
+        if (t->m_kind == family.startKind && t->HasValue(family.startValue)) waiting.push_back({k, level});
+    }
+    for (const Waiting& w : waiting) m_reach[static_cast<size_t>(w.at)].closer = -1;
+}
+
+int CTazmoLanguage::Compiler::LineEnd(int start) {
+    const int count = static_cast<int>(m_tokens.size());
+    int lineEnd = count;
+    int k = start;
+    for (; k < count; ++k) {
+        const int known = m_reach[static_cast<size_t>(k)].lineEnd;
+        if (known != kUnscanned) {
+            lineEnd = known;
+            break;
+        }
+        if (m_tokens[static_cast<size_t>(k)]->m_kind == TK_Newline) {
+            lineEnd = k;
+            break;
+        }
+    }
+    for (int j = start; j <= k && j < count; ++j) m_reach[static_cast<size_t>(j)].lineEnd = lineEnd;
+    return lineEnd;
+}
+
+int CTazmoLanguage::Compiler::FindUntil(int start, int end, int kind, int value, bool* found) {
+    if (kind != TK_Newline || start >= end) return ScanUntil(m_tokens, start, end, kind, value, found);
+    const int lineEnd = LineEnd(start);
+    *found = lineEnd < end && m_tokens[static_cast<size_t>(lineEnd)]->HasValue(value);
+    return lineEnd < end ? lineEnd : end;
 }
 
 bool CTazmoLanguage::Compiler::IsAssignOperator(const CToken* token) {
@@ -404,7 +466,7 @@ bool CTazmoLanguage::Compiler::CompileParenthesised(Pass& p, int& i) {
     CToken* t = m_tokens[static_cast<size_t>(i)];
     if (t->m_value != 0) return Fail(SE_UnexpectedParen, t);
     if (m_nesting >= kMaxNesting) return Fail(SE_UnclosedParen, t);
-    const int close = FindCloser(i, p.end, TK_Paren, 0, 1);
+    const int close = FindCloser(i, p.end, kParenParts);
     if (close < 0) return Fail(SE_UnclosedParen, t);
     OperandStack inner;
     {
@@ -519,7 +581,7 @@ bool CTazmoLanguage::Compiler::CompileIndex(Pass& p, int& i) {
     CToken* t = m_tokens[static_cast<size_t>(i)];
     if (t->m_value != 0) return Fail(SE_UnexpectedBracket, t);
     if (m_nesting >= kMaxNesting) return Fail(SE_UnclosedBracket, t);
-    const int close = FindCloser(i, p.end, TK_Bracket, 0, 1);
+    const int close = FindCloser(i, p.end, kBracketParts);
     if (close < 0) return Fail(SE_UnclosedBracket, t);
     CToken* index = nullptr;
     {

@@ -228,7 +228,7 @@ bool CTazmoLanguage::Compiler::CompileIf(Pass& p, int& i) {
     MakeControl(ifToken, 4);
     AddOperand(ifToken, condition->m_index);
     AppendToCode(m_code, ifToken);
-    const int endIf = FindCloser(thenIndex, p.end, TK_IfWord, 0, 1);
+    const int endIf = FindCloser(thenIndex, p.end, kIfBodies);
     if (endIf < 0) return Fail(SE_UnclosedIf, ifToken);
     OperandStack inner;
     {
@@ -271,7 +271,7 @@ bool CTazmoLanguage::Compiler::CompileFor(Pass& p, int& i) {
     if (!CompileOneValue(toIndex + 1, lineEnd, 1, forToken, SE_ForSyntax, &endValue)) return false;
     if (!IsStaticNumber(endValue)) return Fail(SE_NumberExpected, endValue);
 
-    const int nextIndex = FindCloser(lineEnd, end, TK_LoopWord, 4, 5);
+    const int nextIndex = FindCloser(lineEnd, end, kForBodies);
     if (nextIndex < 0) return syntax();
     CToken* next = m_tokens[static_cast<size_t>(nextIndex)];
     int last = nextIndex;
