@@ -188,7 +188,7 @@ private:
     };
     std::vector<Waiting> m_waiting; // ScanParts' open parts, kept for its next call
 
-    int m_nesting = 0;      // open brackets, IF and FOR blocks, bounded by kMaxNesting
+    int m_nesting = 0;      // open brackets, IF and FOR blocks, bounded by script_limits::kMaxNesting
     int m_valueNesting = 0; // open right-hand sides, conditions and RETURN values
     std::vector<CString> m_scopedNames; // declared inside open scopes, innermost last
     int m_openScopes = 0;
