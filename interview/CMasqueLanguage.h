@@ -35,6 +35,18 @@ public:
     ~CMasqueLanguage() override; // 0
 
     // --- Slots, in slot order ----------------------------------------------
+    // 1: the question methods EntryCodetoIndex, IndexToEntryCode,
+    // IndexToEntryCodeStr and Iteration take their arguments (core first).
+    bool ReduceMethodCall(CToken*& pendingCall, CodeVector& code, OperandStack& operands, VariableMap& variables,
+                          int* errorCode, int* errorStart, int* errorLength) override;
+    // 2: the members of questions, responses and KEL properties that the
+    // survey table leaves unbound (core first).
+    bool CheckReceiverType(CToken* receiver, CToken* member, int* errorCode) override;
+    // 3: the question methods above get their receiver (core first).
+    bool CheckMutableReceiver(CToken* receiver, CToken* member, int* errorCode) override;
+    // 4: a question stands for its Value, a response for its Index, the
+    // browser for its Name; other operands stand for themselves.
+    CToken* CoerceOperand(CToken* operand, CodeVector& code, int* errorCode) override;
     // 6: CURRENTQUESTION, and the outside-its-loop flag of question names.
     void ResolveQuestionToken(CToken* token) override;
     // 7

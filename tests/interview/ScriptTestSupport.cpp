@@ -113,18 +113,51 @@ std::string Describe(const CToken& value) {
     return out + "]";
 }
 
+namespace {
+
+// Runs compiled code once and describes its last value; frees the code.
+void RunCompiled(CMasqueLanguage& language, CodeVector& code, ScriptRun* run) {
+    CToken* result = nullptr;
+    run->ran = language.Execute(&code, &result, nullptr, nullptr);
+    if (run->ran && result) {
+        run->value = Describe(*result);
+        run->type = result->m_type;
+        run->depth = result->m_arrayDepth;
+    }
+    DeleteTokens(&code);
+}
+
+} // namespace
+
 ScriptRun RunScript(CMasqueLanguage& language, const CString& script, BYTE echoMode) {
     ScriptRun run;
     CodeVector code;
     if (!language.CompileScript(script, &code, &run.error, &run.start, &run.length, echoMode)) return run;
     run.error = 0;
-    CToken* result = nullptr;
-    run.ran = language.Execute(&code, &result, nullptr, nullptr);
-    if (run.ran && result) {
-        run.value = Describe(*result);
-        run.type = result->m_type;
-        run.depth = result->m_arrayDepth;
-    }
-    DeleteTokens(&code);
+    RunCompiled(language, code, &run);
+    return run;
+}
+
+bool CompileObjectScript(CMasqueLanguage& language, const CString& script, CodeVector* code, int* error,
+                         int* start, int* length, BYTE echoMode) {
+    *error = *start = *length = 0;
+    TokenVector tokens;
+    OperandStack operands;
+    VariableMap variables;
+    const bool ok = language.Tokenize(script, &tokens, error, start, length, echoMode, 0, nullptr) &&
+                    language.Compile(tokens, *code, operands, variables, 0, 0, error, start, length, nullptr,
+                                     nullptr) &&
+                    language.CheckReturnTypes(*code, operands, error, start, length);
+    DeleteTokensExcept(&tokens, code);
+    if (!ok) DeleteTokens(code);
+    return ok;
+}
+
+ScriptRun RunObjectScript(CMasqueLanguage& language, const CString& script, BYTE echoMode) {
+    ScriptRun run;
+    CodeVector code;
+    if (!CompileObjectScript(language, script, &code, &run.error, &run.start, &run.length, echoMode)) return run;
+    run.error = 0;
+    RunCompiled(language, code, &run);
     return run;
 }

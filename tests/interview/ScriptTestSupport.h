@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "language/CTazmoLanguage.h"
 #include "language/CToken.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
@@ -45,3 +46,8 @@ struct ScriptRun {
 // Compiles the script in the echo mode (1 shortcuts, 0 IDs), runs it once and
 // describes its last value.
 ScriptRun RunScript(CMasqueLanguage& language, const CString& script, BYTE echoMode = 1);
+// The same steps, except that a last value that is a question, a response or
+// the browser stays that object instead of its default member.
+bool CompileObjectScript(CMasqueLanguage& language, const CString& script, CodeVector* code, int* error,
+                         int* start, int* length, BYTE echoMode = 1);
+ScriptRun RunObjectScript(CMasqueLanguage& language, const CString& script, BYTE echoMode = 1);
