@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "language/CTazmoLanguage.h"
+#include "platform/CObArray.h"
 #include "platform/CString.h"
 
 class CElement;
@@ -80,6 +81,11 @@ public:
     // 24: the question as an object whose number is its record in the current
     // loop context (-1 when none).
     bool EvaluateQuestionObject(CToken* token) override;
+    // 25, 26: the core's members first, then the survey members without a
+    // handler: of questions, responses and KEL properties (run error 152 when
+    // a question without options is asked for its responses).
+    bool EvaluateProperty(CToken* token, CodeVector& code, int* runError) override;
+    bool EvaluateMethod(CToken* token, CodeVector& code, int* runError) override;
     // 29: Question values are not copied; Response values get cloned objects.
     void AssignValue(CToken* target, CToken* source) override;
     // 30: the interview's LCID, else the survey's current language.
@@ -113,6 +119,16 @@ public:
     // One of the quotas of the interview's quota text holds.
     static bool IsQuotaReached(CMasqueLanguage* language, const CMasqueSaisie& saisie);
 
+    // --- Members of questions and responses -------------------------------------
+    // The response objects of a closed question at the record (-1: none),
+    // appended to out, which the caller then owns: in the given order without
+    // a record, else in display order with their order, hidden, selected and
+    // rank; availableOnly keeps the objects not hidden. False for a question
+    // that is not closed.
+    bool BuildResponseObjects(int questionIndex, int record, CObArray& out, bool availableOnly);
+    // The record of a question value: its number when it lies in the tree, else -1.
+    int RecordOfValue(const CToken& value) const;
+
     // A new copy of a response object with its owner question; null for
     // anything else.
     static CObject* CloneModality(const CObject* source);
@@ -138,6 +154,11 @@ public:
     CString m_writeBuffer;                // what Write and WriteEncoded collect in one run
 
 private:
+    // The members without a handler, by receiver: of a question value (the
+    // question and its record), of a response or an array of responses.
+    bool EvaluateQuestionMember(CToken* token, const CToken& receiver, int* runError);
+    void EvaluateResponseMember(CToken* token, const CToken& receiver);
+    bool EvaluateQuestionMethod(CToken* token, CodeVector& code);
     // The position of a code, through the context's memo when there is one.
     bool FindModalityIndex(int questionIndex, int code, int* position);
     // Records in states 4 and 5 before the position, of those in states 0, 4 and 5.

@@ -16,33 +16,6 @@
 
 namespace {
 
-// OUTER (50, a table loop of options 61, 62) around the counter loop INNER
-// (51, two iterations) of numeric N (52) and closed C (55: 71, 72); table
-// loop OTHER (56: 81) of numeric M (57); numeric SOLO (53) in no loop.
-const char16_t kNestedSurvey[] = uR"(<Survey>
-  <Languages><Language ID="1033" Default="1"/></Languages>
-  <Questions>
-    <Question ID="50" Shortcut="OUTER" ElementType="loop" QuestionType="table">
-      <Modalities><Modality ID="61"/><Modality ID="62"/></Modalities>
-      <Questions>
-        <Question ID="51" Shortcut="INNER" ElementType="loop" QuestionType="counter" MaxResponse="2">
-          <Questions>
-            <Question ID="52" Shortcut="N" ElementType="question" QuestionType="numeric"/>
-            <Question ID="55" Shortcut="C" ElementType="question" QuestionType="closed">
-              <Modalities><Modality ID="71"/><Modality ID="72"/></Modalities>
-            </Question>
-          </Questions>
-        </Question>
-      </Questions>
-    </Question>
-    <Question ID="56" Shortcut="OTHER" ElementType="loop" QuestionType="table">
-      <Modalities><Modality ID="81"/></Modalities>
-      <Questions><Question ID="57" Shortcut="M" ElementType="question" QuestionType="numeric"/></Questions>
-    </Question>
-    <Question ID="53" Shortcut="SOLO" ElementType="question" QuestionType="numeric"/>
-  </Questions>
-</Survey>)";
-
 struct Compiled {
     int error = 0, start = 0, length = 0;
     CodeVector code;
@@ -237,11 +210,7 @@ TEST_F(SurveyMemberBinding, DefaultMembers) {
 
 class IterationBinding : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ReadSurvey(survey, kNestedSurvey));
-        survey.Questions[size_t(IndexOf(survey, u"OUTER"))]->MaxResponse = 2;
-        survey.Questions[size_t(IndexOf(survey, u"OTHER"))]->MaxResponse = 1;
-    }
+    void SetUp() override { ASSERT_TRUE(ReadNestedSurvey(survey)); }
     CQuestionnaire survey;
 };
 
