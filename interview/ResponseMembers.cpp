@@ -54,56 +54,80 @@ void ShowOwnOptions(const CMasqueSaisie& saisie, int record, const CDWordArray& 
     SetFlags(ids, hidden, own, true, 0);
 }
 
-// Whether the record reaches the target's question through its chain of links.
-bool IsLinkedTo(const CMasqueSaisie& saisie, int record, int target) {
+// The records after the target and before the record that reach the
+// target's question through their chain of links, in one pass: a chain only
+// runs backward, so each record's answer rests on an earlier one.
+std::vector<bool> LinkedToTarget(const CMasqueSaisie& saisie, int target, int record) {
     const CQuestion* targetQuestion = saisie.GetQuestionOfResponse(target);
-    for (int k = record; k >= target && k < saisie.GetResponseCount();) {
+    std::vector<bool> linked(size_t(record - target), false);
+    for (int k = target; k < record; ++k) {
         const CQuestion* q = saisie.GetQuestionOfResponse(k);
-        if (!q || q->LinkType == CQuestion::LinkNone) return false;
-        if (targetQuestion && q->LinkSource == targetQuestion->ID) return true;
+        if (!q || q->LinkType == CQuestion::LinkNone) continue;
+        if (targetQuestion && q->LinkSource == targetQuestion->ID) {
+            linked[size_t(k - target)] = true;
+            continue;
+        }
         const int next = saisie.GetResponseAt(k)->LinkTarget;
-        if (next >= k) return false; // links run backward only
-        k = next;
+        if (next >= target && next < k) linked[size_t(k - target)] = linked[size_t(next - target)];
     }
-    return false;
+    return linked;
 }
 
-// The options a record's link hides, following links to earlier records only.
-void ApplyLink(const CMasqueSaisie& saisie, int record, const CDWordArray& ids, std::vector<BYTE>& hidden) {
+// The link of a record to an earlier one, or -1.
+int EarlierTarget(const CReponse& r, int record) {
+    return r.LinkTarget >= 0 && r.LinkTarget < record ? r.LinkTarget : -1;
+}
+
+// What a record's own link adds once its target's availability applies.
+void ApplyOwnLink(const CMasqueSaisie& saisie, int record, const CDWordArray& ids, std::vector<BYTE>& hidden) {
     const CReponse& r = *saisie.GetResponseAt(record);
-    const int target = r.LinkTarget;
-    if (target < 0 || target >= record) return;
+    const int target = EarlierTarget(r, record);
+    if (target < 0) return;
     CDWordArray codes;
     switch (r.LinkType) {
-    case LinkSameAvailability:
-        ApplyLink(saisie, target, ids, hidden);
-        break;
     case LinkAnsweredOnly:
     case LinkAllButAnswered:
-        ApplyLink(saisie, target, ids, hidden);
         AnsweredAt(saisie, target, codes);
         SetFlags(ids, hidden, codes, r.LinkType == LinkAllButAnswered, 1);
         ShowOwnOptions(saisie, record, ids, hidden);
         break;
-    case LinkAnsweredSoFar:
+    case LinkAnsweredSoFar: {
         hidden.assign(hidden.size(), 1);
         AnsweredAt(saisie, target, codes);
         SetFlags(ids, hidden, codes, true, 0);
+        const std::vector<bool> linked = LinkedToTarget(saisie, target, record);
         for (int k = target + 1; k < record; ++k) {
-            if (!IsLinkedTo(saisie, k, target)) continue;
+            if (!linked[size_t(k - target)]) continue;
             AnsweredAt(saisie, k, codes);
             SetFlags(ids, hidden, codes, true, 0);
         }
         ShowOwnOptions(saisie, record, ids, hidden);
         break;
+    }
     case LinkNotYetAnswered:
-        ApplyLink(saisie, target, ids, hidden);
         SplitToDWordArray(saisie.GetResponseAt(target)->Value, &codes);
         SetFlags(ids, hidden, codes, true, 1);
         break;
     default:
         break;
     }
+}
+
+// The options a record's link hides. Links of types 1, 2, 3 and 5 first take
+// their target's availability: the chain is followed to its end (to earlier
+// records only), then each link adds its own step from the far end back.
+void ApplyLink(const CMasqueSaisie& saisie, int record, const CDWordArray& ids, std::vector<BYTE>& hidden) {
+    std::vector<int> chain{record};
+    for (int k = record;;) {
+        const CReponse& r = *saisie.GetResponseAt(k);
+        const int target = EarlierTarget(r, k);
+        const bool follows = r.LinkType == LinkSameAvailability || r.LinkType == LinkAnsweredOnly ||
+                             r.LinkType == LinkAllButAnswered || r.LinkType == LinkNotYetAnswered;
+        if (target < 0 || !follows) break;
+        chain.push_back(target);
+        k = target;
+    }
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) ApplyOwnLink(saisie, *at, ids, hidden);
 }
 
 // The options hidden at a record: by its link, then by the interview's

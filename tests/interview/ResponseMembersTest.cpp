@@ -16,32 +16,13 @@
 #include "survey/CModalite.h"
 #include "survey/CQuestion.h"
 #include "survey/CQuestionnaire.h"
+#include "survey/CReponse.h"
+#include "tests/interview/InterviewTestSupport.h"
+#include "tests/interview/MemberTestSupport.h"
 #include "tests/interview/ScriptTestSupport.h"
 #include "tests/support/U8.h"
 
 namespace {
-
-// The script survey with captions on Q1's options ("Ten", "Twelve", "Fifteen").
-struct Interview {
-    Interview() {
-        EXPECT_TRUE(ReadSurvey(survey, kScriptSurvey));
-        const char16_t* captions[] = {u"Ten", u"Twelve", u"Fifteen"};
-        for (int i = 0; i < 3; ++i) Option(u"Q1", i).SetCaption(1033, captions[i]);
-    }
-    void Start() {
-        saisie = std::make_unique<CMasqueSaisie>(&survey);
-        EXPECT_TRUE(saisie->StartInterview());
-    }
-    CQuestion& Q(const char16_t* shortcut) { return *survey.Questions[size_t(IndexOf(survey, shortcut))]; }
-    CModalite& Option(const char16_t* shortcut, int i) {
-        return *static_cast<CModalite*>(Q(shortcut).Modalities[i]);
-    }
-    void Set(const char16_t* shortcut, const CString& value) { Answer(*saisie, shortcut, 0, value); }
-    CQuestionnaire survey;
-    std::unique_ptr<CMasqueSaisie> saisie;
-};
-
-using Prepare = std::function<void(Interview&)>;
 
 struct ResponseCase {
     const char* label;
@@ -54,29 +35,21 @@ struct ResponseCase {
 void RunCases(const ResponseCase* cases, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const ResponseCase& c = cases[i];
-        Interview interview;
-        if (c.survey) c.survey(interview);
-        interview.Start();
-        if (c.answers) c.answers(interview);
-        const int position = RecordOf(*interview.saisie, u"AGE");
-        CMasqueLanguage language(interview.saisie.get(), position, position, nullptr, nullptr);
-        const ScriptRun run = RunScript(language, c.script);
-        EXPECT_EQ(run.error, 0) << c.label << " (compile error at " << run.start << ")";
-        EXPECT_EQ(run.ran ? run.value : "run fails", c.value) << c.label;
+        EXPECT_EQ(Outcome(RunInInterview(c.survey, c.answers, u"AGE", 0, c.script)), c.value) << c.label;
     }
 }
 
 // Q1's display order becomes 15, 10, 12 (a circular shift by the key).
-void Rotate(Interview& i) {
+void Rotate(MemberInterview& i) {
     i.Q(u"Q1").RotationType = CMasqueSaisie::RotationCircular;
     i.Q(u"Q1").RotationKey = 1;
 }
 
-void MultiAnswers12Then10(Interview& i) { i.Set(u"MULTI", u"12;10"); }
+void MultiAnswers12Then10(MemberInterview& i) { i.Set(u"MULTI", u"12;10"); }
 
 // MULTI lists Q1's options only, through a link of the type.
 Prepare LinkedToQ1(int16_t linkType) {
-    return [linkType](Interview& i) {
+    return [linkType](MemberInterview& i) {
         CQuestion& multi = i.Q(u"MULTI");
         for (int k = 0; k < multi.Modalities.GetSize(); ++k) delete multi.Modalities[k];
         multi.Modalities.RemoveAll();
@@ -88,14 +61,14 @@ Prepare LinkedToQ1(int16_t linkType) {
 TEST(ResponseMembers, ObjectsOfAQuestion) {
     const ResponseCase cases[] = {
         {"captions", {}, {}, u"Q1.Responses.Caption", "[0:'Ten' 1:'Twelve' 2:'Fifteen']"},
-        {"captions fall back to the default language", {}, [](Interview& i) { i.saisie->m_lcid = 1036; },
+        {"captions fall back to the default language", {}, [](MemberInterview& i) { i.saisie->m_lcid = 1036; },
          u"Q1.Responses.Caption", "[0:'Ten' 1:'Twelve' 2:'Fifteen']"},
         {"captions in the interview's language",
-         [](Interview& i) { i.Option(u"Q1", 0).SetCaption(1036, u"Dix"); },
-         [](Interview& i) { i.saisie->m_lcid = 1036; }, u"Q1.Responses.Caption",
+         [](MemberInterview& i) { i.Option(u"Q1", 0).SetCaption(1036, u"Dix"); },
+         [](MemberInterview& i) { i.saisie->m_lcid = 1036; }, u"Q1.Responses.Caption",
          "[0:'Dix' 1:'Twelve' 2:'Fifteen']"},
         {"entry codes", {}, {}, u"Q1.Responses.EntryCode", "[0:5 1:7 2:9]"},
-        {"entry codes padded to one width", [](Interview& i) { i.Option(u"Q1", 2).EC = u"12"; }, {},
+        {"entry codes padded to one width", [](MemberInterview& i) { i.Option(u"Q1", 2).EC = u"12"; }, {},
          u"Q1.Responses.EntryCodeStr", "[0:'05' 1:'07' 2:'12']"},
         {"entry codes of options without one", {}, {}, u"MULTI.Responses.EntryCode", "[0:5 1:7 2:9]"},
         {"indexes", {}, {}, u"Q1.Responses.Index", "[0:1 1:2 2:3]"},
@@ -103,7 +76,7 @@ TEST(ResponseMembers, ObjectsOfAQuestion) {
         {"an option's own members", {}, {}, u"Q1.Responses[2].Factor * 100 + Q1.Responses[3].id", "265"},
         {"question and response ids apart", {}, {}, u"Q1.id * 100 + Q1.Responses[1].id", "1710"},
         {"a single question's options are exclusive", {}, {}, u"Q1.Responses[1].IsExclusive", "1"},
-        {"a multiple question's options are as read", [](Interview& i) { i.Option(u"MULTI", 1).Exclusive = true; },
+        {"a multiple question's options are as read", [](MemberInterview& i) { i.Option(u"MULTI", 1).Exclusive = true; },
          {}, u"MULTI.Responses[1].IsExclusive * 10 + MULTI.Responses[2].IsExclusive", "1"},
         {"display order without rotation", {}, {}, u"Q1.Responses[3].Order", "3"},
         {"rotated into display order", Rotate, {}, u"Q1.Responses.Index", "[0:3 1:1 2:2]"},
@@ -127,16 +100,16 @@ TEST(ResponseMembers, SelectedRankedAndAnswered) {
          u"MULTI.Responses[3].IsSelected * 10 + MULTI.Responses[3].Rank", "0"},
         {"answers in code order", {}, MultiAnswers12Then10, u"MULTI.Answers.Index", "[0:2 1:1]"},
         {"answers' codes", {}, MultiAnswers12Then10, u"MULTI.Answers.EntryCode", "[0:7 1:5]"},
-        {"a code answered twice", {}, [](Interview& i) { i.Set(u"MULTI", u"10;10"); }, u"MULTI.Answers.Index",
+        {"a code answered twice", {}, [](MemberInterview& i) { i.Set(u"MULTI", u"10;10"); }, u"MULTI.Answers.Index",
          "[0:1 1:1]"},
-        {"a code of no option", {}, [](Interview& i) { i.Set(u"MULTI", u"99;15"); }, u"MULTI.Answers.Index",
+        {"a code of no option", {}, [](MemberInterview& i) { i.Set(u"MULTI", u"99;15"); }, u"MULTI.Answers.Index",
          "[0:3]"},
         {"rotated: the answered option, not the one at its place", Rotate,
-         [](Interview& i) { i.Set(u"Q1", u"10"); }, u"Q1.Answers.Caption", "[0:'Ten']"},
-        {"rotated: the answered option's order", Rotate, [](Interview& i) { i.Set(u"Q1", u"10"); },
+         [](MemberInterview& i) { i.Set(u"Q1", u"10"); }, u"Q1.Answers.Caption", "[0:'Ten']"},
+        {"rotated: the answered option's order", Rotate, [](MemberInterview& i) { i.Set(u"Q1", u"10"); },
          u"Q1.Answers[1].Order", "2"},
         {"unanswered", {}, {}, u"Q1.Answers.Count", "0"},
-        {"without a record", {}, [](Interview& i) { Answer(*i.saisie, u"LIKES", 0, u"51"); },
+        {"without a record", {}, [](MemberInterview& i) { Answer(*i.saisie, u"LIKES", 0, u"51"); },
          u"LIKES.Answers.Count", "0"},
         {"a loop's answered iterations", {}, {}, u"BRANDS.Answers.Count", "0"},
     };
@@ -144,13 +117,13 @@ TEST(ResponseMembers, SelectedRankedAndAnswered) {
 }
 
 TEST(ResponseMembers, HiddenOptions) {
-    auto version = [](Interview& i) {
+    auto version = [](MemberInterview& i) {
         CDWordArray& versions = i.Option(u"Q1", 1).Versions;
         versions.Add(3);
         i.Option(u"Q1", 2).Versions.Add(2);
     };
-    auto inVersion2 = [](Interview& i) { i.saisie->m_versionId = 2; };
-    auto answer12 = [](Interview& i) { i.Set(u"Q1", u"12"); };
+    auto inVersion2 = [](MemberInterview& i) { i.saisie->m_versionId = 2; };
+    auto answer12 = [](MemberInterview& i) { i.Set(u"Q1", u"12"); };
     const ResponseCase cases[] = {
         {"an option of another version is ignored", version, inVersion2,
          u"Q1.Responses[2].IsIgnored * 10 + Q1.Responses[3].IsIgnored", "10"},
@@ -163,7 +136,7 @@ TEST(ResponseMembers, HiddenOptions) {
         {"a link to the other options", LinkedToQ1(3), answer12, u"MULTI.AvailableResponses.Caption",
          "[0:'Ten' 1:'Fifteen']"},
         {"a linked answer takes the linked options", LinkedToQ1(2),
-         [](Interview& i) {
+         [](MemberInterview& i) {
              i.Set(u"Q1", u"12;15");
              i.Set(u"MULTI", u"15");
          },
@@ -174,7 +147,7 @@ TEST(ResponseMembers, HiddenOptions) {
 }
 
 TEST(ResponseMembers, ResourcesAndMissingObjects) {
-    auto resources = [](Interview& i) {
+    auto resources = [](MemberInterview& i) {
         auto* resource = new CMediaResource();
         resource->Path = u"img\\ten.png";
         i.survey.AddResource(resource);
@@ -207,7 +180,7 @@ TEST(ResponseMembers, InputNames) {
 }
 
 TEST(ResponseMembers, CounterLoopIterationIsItsOwnObject) {
-    Interview interview;
+    MemberInterview interview;
     interview.Start();
     for (int k = 0; k < 3; ++k) Answer(*interview.saisie, u"TIMES", k, CString::FromUtf8(std::to_string(k + 1)));
     const int position = RecordOf(*interview.saisie, u"HOW", 1);
@@ -220,7 +193,7 @@ TEST(ResponseMembers, CounterLoopIterationIsItsOwnObject) {
 
 // A list of responses asked of CURRENTQUESTION without one stops the run with 152.
 TEST(ResponseMembers, ResponsesWithoutAQuestionFailTheRun) {
-    Interview interview;
+    MemberInterview interview;
     interview.Start();
     CMasqueLanguage language(interview.saisie.get(), -1, -1, nullptr, nullptr);
     for (const char16_t* script : {u"CURRENTQUESTION.Responses.Count", u"CURRENTQUESTION.AvailableResponses.Count",
@@ -238,7 +211,7 @@ TEST(ResponseMembers, ResponsesWithoutAQuestionFailTheRun) {
 // Objects the list hands out are the caller's: every one is freed with the
 // value, and the survey's options are never touched.
 TEST(ResponseMembers, BuildResponseObjectsCopiesTheOptions) {
-    Interview interview;
+    MemberInterview interview;
     Rotate(interview);
     interview.Start();
     interview.Set(u"Q1", u"12");
@@ -261,6 +234,66 @@ TEST(ResponseMembers, BuildResponseObjectsCopiesTheOptions) {
     EXPECT_TRUE(language.BuildResponseObjects(IndexOf(interview.survey, u"Q1"), -1, objects, true));
     EXPECT_EQ(objects.GetSize(), 6); // appended, in the given order
     for (int k = 3; k < objects.GetSize(); ++k) delete objects[k];
+}
+
+} // namespace
+
+namespace {
+
+// Records of MULTI appended by hand, each linked to an earlier record.
+struct LinkedRecords : MemberInterview {
+    LinkedRecords() {
+        LinkedToQ1(2)(*this);
+        Start();
+    }
+    int Add(int16_t linkType, int target, const char16_t* value = u"", const char16_t* question = u"MULTI") {
+        const int record = AddRecord(*saisie, IndexOf(survey, question), -1, 0, 2, value);
+        saisie->GetResponseAt(record)->LinkType = linkType;
+        saisie->GetResponseAt(record)->LinkTarget = target;
+        return record;
+    }
+    // The captions offered at the record.
+    std::string Available(int record) {
+        CMasqueLanguage language(saisie.get(), 0, 0, nullptr, nullptr);
+        CObArray objects;
+        EXPECT_TRUE(language.BuildResponseObjects(IndexOf(survey, u"MULTI"), record, objects, true));
+        std::string text;
+        for (int k = 0; k < objects.GetSize(); ++k) {
+            const auto* m = static_cast<const CMasqueModality*>(objects[k]);
+            text += (k ? "," : "") + U8(m->GetCaptionForLanguage(1033));
+            delete m;
+        }
+        return text;
+    }
+};
+
+TEST(ResponseLinks, EachLinkType) {
+    {
+        LinkedRecords t;
+        t.Set(u"Q1", u"12;15");
+        EXPECT_EQ(t.Available(t.Add(5, 1)), "Ten") << "type 5 hides what the target answered";
+        EXPECT_EQ(t.Available(t.Add(1, t.Add(2, 1))), "Twelve,Fifteen") << "type 1 takes its target's";
+        EXPECT_EQ(t.Available(t.Add(3, 1)), "Ten") << "type 3 hides the target's answers";
+        EXPECT_EQ(t.Available(t.Add(2, 99999)), "Ten,Twelve,Fifteen") << "a link forward is not followed";
+    }
+    {
+        // Type 4: the target's answers and those of the records linked to it since.
+        LinkedRecords t;
+        t.Set(u"Q1", u"10");
+        t.Add(2, 1, u"15");
+        t.Add(0, -1, u"12", u"WHY"); // a question without a link
+        EXPECT_EQ(t.Available(t.Add(4, 1)), "Ten,Fifteen");
+    }
+}
+
+// A chain of links as long as a loaded tree may hold is followed without
+// recursion, in time linear in its length.
+TEST(ResponseLinks, ALongChain) {
+    LinkedRecords t;
+    t.Set(u"Q1", u"12");
+    int last = t.Add(2, 1);
+    for (int k = 0; k < 300000; ++k) last = t.Add(1, last);
+    EXPECT_EQ(t.Available(last), "Twelve");
 }
 
 } // namespace

@@ -17,40 +17,11 @@
 #include "survey/CQuestion.h"
 #include "survey/CQuestionnaire.h"
 #include "survey/CReponse.h"
+#include "tests/interview/MemberTestSupport.h"
 #include "tests/interview/ScriptTestSupport.h"
 #include "tests/support/U8.h"
 
 namespace {
-
-// The script survey with captions on Q1's options ("Ten", "Twelve",
-// "Fifteen") and on BRANDS' ("Alpha", "Beta", "Gamma"), and an interview over it.
-struct Interview {
-    explicit Interview(const char16_t* xml = kScriptSurvey) {
-        EXPECT_TRUE(xml == kScriptSurvey ? ReadSurvey(survey, xml) : ReadNestedSurvey(survey));
-        if (xml != kScriptSurvey) return;
-        const char16_t* q1[] = {u"Ten", u"Twelve", u"Fifteen"};
-        const char16_t* brands[] = {u"Alpha", u"Beta", u"Gamma"};
-        for (int i = 0; i < 3; ++i) {
-            Option(u"Q1", i).SetCaption(1033, q1[i]);
-            Option(u"BRANDS", i).SetCaption(1033, brands[i]);
-        }
-    }
-    void Start() {
-        saisie = std::make_unique<CMasqueSaisie>(&survey);
-        EXPECT_TRUE(saisie->StartInterview());
-    }
-    CQuestion& Q(const char16_t* shortcut) { return *survey.Questions[size_t(IndexOf(survey, shortcut))]; }
-    CModalite& Option(const char16_t* shortcut, int i) {
-        return *static_cast<CModalite*>(Q(shortcut).Modalities[i]);
-    }
-    void Set(const char16_t* shortcut, int occurrence, const CString& value, int16_t state = 2) {
-        Answer(*saisie, shortcut, occurrence, value, state);
-    }
-    CQuestionnaire survey;
-    std::unique_ptr<CMasqueSaisie> saisie;
-};
-
-using Prepare = std::function<void(Interview&)>;
 
 struct MemberCase {
     const char* label;
@@ -65,15 +36,8 @@ struct MemberCase {
 void RunCases(const MemberCase* cases, size_t count, const char16_t* xml = kScriptSurvey) {
     for (size_t i = 0; i < count; ++i) {
         const MemberCase& c = cases[i];
-        Interview interview(xml);
-        if (c.survey) c.survey(interview);
-        interview.Start();
-        if (c.answers) c.answers(interview);
-        const int position = c.at ? RecordOf(*interview.saisie, c.at, c.occurrence) : -1;
-        CMasqueLanguage language(interview.saisie.get(), position, position, nullptr, nullptr);
-        const ScriptRun run = RunScript(language, c.script);
-        EXPECT_EQ(run.error, 0) << c.label << " (compile error at " << run.start << ")";
-        EXPECT_EQ(run.ran ? run.value : "run fails", c.value) << c.label;
+        EXPECT_EQ(Outcome(RunInInterview(c.survey, c.answers, c.at, c.occurrence, c.script, xml)), c.value)
+            << c.label;
     }
 }
 
@@ -81,7 +45,7 @@ void RunCases(const MemberCase* cases, size_t count, const char16_t* xml = kScri
 // WHEN 6, BRANDS 7/10/13 with RATE 8/11/14 and LIKES 9/12/15, TIMES 16/18/20
 // with HOW 17/19/21.
 TEST(SurveyMembers, RecordsOfTheScriptSurvey) {
-    Interview interview;
+    MemberInterview interview;
     interview.Start();
     EXPECT_EQ(RecordOf(*interview.saisie, u"Q1"), 1);
     EXPECT_EQ(RecordOf(*interview.saisie, u"AGE"), 3);
@@ -90,45 +54,45 @@ TEST(SurveyMembers, RecordsOfTheScriptSurvey) {
     EXPECT_EQ(RecordOf(*interview.saisie, u"TIMES", 2), 20);
 }
 
-void CountIterations(Interview& i) {
+void CountIterations(MemberInterview& i) {
     for (int k = 0; k < 3; ++k) i.Set(u"TIMES", k, CString::FromUtf8(std::to_string(k + 1)));
 }
 
 TEST(SurveyMembers, Value) {
     const MemberCase cases[] = {
-        {"single closed", {}, [](Interview& i) { i.Set(u"Q1", 0, u"15"); }, u"AGE", 0, u"Q1.Value", "3"},
-        {"single closed, its first code", {}, [](Interview& i) { i.Set(u"Q1", 0, u"12;10"); }, u"AGE", 0,
+        {"single closed", {}, [](MemberInterview& i) { i.Set(u"Q1", 0, u"15"); }, u"AGE", 0, u"Q1.Value", "3"},
+        {"single closed, its first code", {}, [](MemberInterview& i) { i.Set(u"Q1", 0, u"12;10"); }, u"AGE", 0,
          u"Q1.Value", "2"},
-        {"single closed, no option", {}, [](Interview& i) { i.Set(u"Q1", 0, u"99"); }, u"AGE", 0, u"Q1.Value",
+        {"single closed, no option", {}, [](MemberInterview& i) { i.Set(u"Q1", 0, u"99"); }, u"AGE", 0, u"Q1.Value",
          "NR"},
         {"single closed unanswered", {}, {}, u"AGE", 0, u"Q1.Value", "NR"},
-        {"multiple closed", {}, [](Interview& i) { i.Set(u"MULTI", 0, u"12;10"); }, u"AGE", 0, u"MULTI.Value",
+        {"multiple closed", {}, [](MemberInterview& i) { i.Set(u"MULTI", 0, u"12;10"); }, u"AGE", 0, u"MULTI.Value",
          "[0:2 1:1]"},
         {"multiple closed unanswered", {}, {}, u"AGE", 0, u"MULTI.Value", "[]"},
-        {"numeric", {}, [](Interview& i) { i.Set(u"AGE", 0, u"12.5"); }, u"Q1", 0, u"AGE.Value", "12.5"},
-        {"numeric that is no number", {}, [](Interview& i) { i.Set(u"AGE", 0, u"x"); }, u"Q1", 0, u"AGE.Value",
+        {"numeric", {}, [](MemberInterview& i) { i.Set(u"AGE", 0, u"12.5"); }, u"Q1", 0, u"AGE.Value", "12.5"},
+        {"numeric that is no number", {}, [](MemberInterview& i) { i.Set(u"AGE", 0, u"x"); }, u"Q1", 0, u"AGE.Value",
          "NR"},
-        {"open", {}, [](Interview& i) { i.Set(u"WHY", 0, u"because"); }, u"Q1", 0, u"WHY.Value", "'because'"},
+        {"open", {}, [](MemberInterview& i) { i.Set(u"WHY", 0, u"because"); }, u"Q1", 0, u"WHY.Value", "'because'"},
         {"open unanswered", {}, {}, u"Q1", 0, u"WHY.Value", "''"},
-        {"open as an array", {}, [](Interview& i) { i.Set(u"TAGS", 0, u"a|b"); }, u"Q1", 0, u"TAGS.Value",
+        {"open as an array", {}, [](MemberInterview& i) { i.Set(u"TAGS", 0, u"a|b"); }, u"Q1", 0, u"TAGS.Value",
          "[0:'a' 1:'b']"},
-        {"date", {}, [](Interview& i) { i.Set(u"WHEN", 0, u"43831.5"); }, u"Q1", 0, u"WHEN.Value", "#43831.5"},
+        {"date", {}, [](MemberInterview& i) { i.Set(u"WHEN", 0, u"43831.5"); }, u"Q1", 0, u"WHEN.Value", "#43831.5"},
         {"date unanswered", {}, {}, u"Q1", 0, u"WHEN.Value", "#NR"},
         {"inside the loop, the iteration's answer", {},
-         [](Interview& i) {
+         [](MemberInterview& i) {
              i.Set(u"RATE", 0, u"3");
              i.Set(u"RATE", 1, u"7");
          },
          u"LIKES", 1, u"RATE.Value", "7"},
         {"a table loop at its iteration", {}, {}, u"RATE", 1, u"BRANDS.Value", "2"},
-        {"a table loop whose code is no option", {}, [](Interview& i) { i.Set(u"BRANDS", 0, u"99"); }, u"RATE", 0,
+        {"a table loop whose code is no option", {}, [](MemberInterview& i) { i.Set(u"BRANDS", 0, u"99"); }, u"RATE", 0,
          u"BRANDS.Value", "-1"},
         {"a table loop without a record", {}, {}, u"AGE", 0, u"BRANDS.Value", "-1"},
         {"a counter loop at its iteration", {}, CountIterations, u"HOW", 1, u"TIMES.Value", "2"},
-        {"a counter loop with a value below 1", {}, [](Interview& i) { i.Set(u"TIMES", 0, u"-4"); }, u"HOW", 0,
+        {"a counter loop with a value below 1", {}, [](MemberInterview& i) { i.Set(u"TIMES", 0, u"-4"); }, u"HOW", 0,
          u"TIMES.Value", "0"},
         {"a counter loop without a record", {}, CountIterations, u"AGE", 0, u"TIMES.Value", "0"},
-        {"an object read through its default member", {}, [](Interview& i) { i.Set(u"Q1", 0, u"12"); }, u"AGE",
+        {"an object read through its default member", {}, [](MemberInterview& i) { i.Set(u"Q1", 0, u"12"); }, u"AGE",
          0, u"Q1 * 10", "20"},
     };
     RunCases(cases, std::size(cases));
@@ -137,21 +101,21 @@ TEST(SurveyMembers, Value) {
 TEST(SurveyMembers, AllValues) {
     const MemberCase cases[] = {
         {"numeric in a loop", {},
-         [](Interview& i) {
+         [](MemberInterview& i) {
              i.Set(u"RATE", 0, u"3");
              i.Set(u"RATE", 2, u"x");
          },
          u"AGE", 0, u"RATE.AllValues", "[0:3 1:NR]"},
         {"closed multiple in a loop: positions of every iteration", {},
-         [](Interview& i) {
+         [](MemberInterview& i) {
              i.Set(u"LIKES", 0, u"52");
              i.Set(u"LIKES", 2, u"51;52");
          },
          u"AGE", 0, u"LIKES.AllValues", "[0:2 1:1 2:2]"},
-        {"unanswered records are left out", {}, [](Interview& i) { i.Set(u"LIKES", 1, u"51", 0); }, u"AGE", 0,
+        {"unanswered records are left out", {}, [](MemberInterview& i) { i.Set(u"LIKES", 1, u"51", 0); }, u"AGE", 0,
          u"LIKES.AllValues", "[]"},
         {"open in a loop", {},
-         [](Interview& i) {
+         [](MemberInterview& i) {
              i.Set(u"HOW", 0, u"a");
              i.Set(u"HOW", 2, u"c");
          },
@@ -182,7 +146,7 @@ TEST(SurveyMembers, LoopMembers) {
          "1"},
         {"IsLastIteration before it", {}, CountIterations, u"HOW", 1, u"TIMES.IsLastIteration", "0"},
         {"IsLastIteration when later ones are unanswered", {},
-         [](Interview& i) {
+         [](MemberInterview& i) {
              CountIterations(i);
              i.Set(u"TIMES", 2, u"3", 0);
          },
@@ -196,7 +160,7 @@ TEST(SurveyMembers, LoopMembers) {
 // INNER runs inside each iteration of OUTER: its last iteration is the last
 // one answered under the same OUTER iteration.
 TEST(SurveyMembers, IsLastIterationOfANestedLoop) {
-    auto iterations = [](Interview& i) {
+    auto iterations = [](MemberInterview& i) {
         for (int k = 0; k < 4; ++k) i.Set(u"INNER", k, k % 2 ? u"2" : u"1");
         i.Set(u"INNER", 3, u"2", 0); // the second iteration of the second OUTER: not answered
     };
@@ -211,7 +175,7 @@ TEST(SurveyMembers, IsLastIterationOfANestedLoop) {
 
 TEST(SurveyMembers, Iteration) {
     // N answered 11 + 10 x its place: 11, 21, 31, 41 in tree order.
-    auto answers = [](Interview& i) {
+    auto answers = [](MemberInterview& i) {
         for (int k = 0; k < 4; ++k) {
             i.Set(u"INNER", k, k % 2 ? u"2" : u"1");
             i.Set(u"N", k, CString::FromUtf8(std::to_string(11 + 10 * k)));
@@ -234,13 +198,13 @@ TEST(SurveyMembers, Iteration) {
 
 TEST(SurveyMembers, MissingAndDontKnow) {
     const MemberCase cases[] = {
-        {"no answer", {}, [](Interview& i) { i.Set(u"Q1", 0, u"", 1); }, u"AGE", 0, u"Q1.HasNA * 10 + Q1.HasDK",
+        {"no answer", {}, [](MemberInterview& i) { i.Set(u"Q1", 0, u"", 1); }, u"AGE", 0, u"Q1.HasNA * 10 + Q1.HasDK",
          "10"},
         {"an unanswered record counts as don't know", {}, {}, u"AGE", 0, u"Q1.HasNA * 10 + Q1.HasDK", "1"},
-        {"a closed answer of -1", {}, [](Interview& i) { i.Set(u"Q1", 0, u"-1"); }, u"AGE", 0, u"Q1.HasDK", "1"},
-        {"a closed answer", {}, [](Interview& i) { i.Set(u"Q1", 0, u"10"); }, u"AGE", 0, u"Q1.HasDK", "0"},
-        {"a numeric answer of -1", {}, [](Interview& i) { i.Set(u"AGE", 0, u"-1"); }, u"Q1", 0, u"AGE.HasDK", "0"},
-        {"an empty numeric answer", {}, [](Interview& i) { i.Set(u"AGE", 0, u""); }, u"Q1", 0, u"AGE.HasDK", "1"},
+        {"a closed answer of -1", {}, [](MemberInterview& i) { i.Set(u"Q1", 0, u"-1"); }, u"AGE", 0, u"Q1.HasDK", "1"},
+        {"a closed answer", {}, [](MemberInterview& i) { i.Set(u"Q1", 0, u"10"); }, u"AGE", 0, u"Q1.HasDK", "0"},
+        {"a numeric answer of -1", {}, [](MemberInterview& i) { i.Set(u"AGE", 0, u"-1"); }, u"Q1", 0, u"AGE.HasDK", "0"},
+        {"an empty numeric answer", {}, [](MemberInterview& i) { i.Set(u"AGE", 0, u""); }, u"Q1", 0, u"AGE.HasDK", "1"},
         {"a loop", {}, {}, u"RATE", 0, u"BRANDS.HasDK", "0"},
         {"no record", {}, {}, u"AGE", 0, u"RATE.HasDK * 10 + RATE.HasNA", "0"},
     };
@@ -255,34 +219,34 @@ TEST(SurveyMembers, QuestionAttributes) {
         {"Type of a table loop", {}, {}, u"AGE", 0, u"BRANDS.Type", "'loop'"},
         {"Type of a counter loop", {}, {}, u"AGE", 0, u"TIMES.Type", "'numeric-loop'"},
         {"Type of a chapter", {}, {}, u"AGE", 0, u"INTRO.Type", "'chapter'"},
-        {"captions", [](Interview& i) {
+        {"captions", [](MemberInterview& i) {
              i.Q(u"AGE").LongCaption[1033] = u"How old?";
              i.Q(u"AGE").ShortCaption[1033] = u"Age";
          },
          {}, u"Q1", 0, u"AGE.LongCaption + \"/\" + AGE.ShortCaption", "'How old?/Age'"},
         {"id", {}, {}, u"AGE", 0, u"Q1.id", "17"},
-        {"Decimals", [](Interview& i) { i.Q(u"WHY").Decimals = 40; }, {}, u"AGE", 0, u"WHY.Decimals", "40"},
+        {"Decimals", [](MemberInterview& i) { i.Q(u"WHY").Decimals = 40; }, {}, u"AGE", 0, u"WHY.Decimals", "40"},
         {"MinDate unset", {}, {}, u"AGE", 0, u"WHEN.MinDate", "#NR"},
-        {"MaxDate", [](Interview& i) { i.Q(u"WHEN").Max = 43831; }, {}, u"AGE", 0, u"WHEN.MaxDate", "#43831"},
-        {"IsDateOnly and IsTimeOnly", [](Interview& i) { i.Q(u"WHEN").DateType = 2; }, {}, u"AGE", 0,
+        {"MaxDate", [](MemberInterview& i) { i.Q(u"WHEN").Max = 43831; }, {}, u"AGE", 0, u"WHEN.MaxDate", "#43831"},
+        {"IsDateOnly and IsTimeOnly", [](MemberInterview& i) { i.Q(u"WHEN").DateType = 2; }, {}, u"AGE", 0,
          u"WHEN.IsDateOnly * 10 + WHEN.IsTimeOnly", "1"},
-        {"IsAllowDK and DKEntry", [](Interview& i) {
+        {"IsAllowDK and DKEntry", [](MemberInterview& i) {
              i.Q(u"Q1").AllowDK = 1;
              i.Q(u"Q1").DKEntry = u"99";
          },
          {}, u"AGE", 0, u"Q1.IsAllowDK + Q1.DKEntry", "'199'"},
-        {"IsOrdered", [](Interview& i) { i.Q(u"MULTI").Ordered = 1; }, {}, u"AGE", 0, u"MULTI.IsOrdered", "1"},
+        {"IsOrdered", [](MemberInterview& i) { i.Q(u"MULTI").Ordered = 1; }, {}, u"AGE", 0, u"MULTI.IsOrdered", "1"},
         {"HasParentLoop", {}, {}, u"AGE", 0, u"RATE.HasParentLoop * 10 + AGE.HasParentLoop", "10"},
         {"MinValue of a closed question", {}, {}, u"AGE", 0, u"Q1.MinValue", "1"},
-        {"MinValue of a closed question allowing don't know", [](Interview& i) { i.Q(u"Q1").AllowDK = 1; }, {},
+        {"MinValue of a closed question allowing don't know", [](MemberInterview& i) { i.Q(u"Q1").AllowDK = 1; }, {},
          u"AGE", 0, u"Q1.MinValue", "0"},
-        {"MinValue of a numeric question", [](Interview& i) { i.Q(u"AGE").Min = 18; }, {}, u"Q1", 0,
+        {"MinValue of a numeric question", [](MemberInterview& i) { i.Q(u"AGE").Min = 18; }, {}, u"Q1", 0,
          u"AGE.MinValue", "18"},
         {"MinValue unset", {}, {}, u"Q1", 0, u"AGE.MinValue", "NR"},
         {"MinValue of an open question", {}, {}, u"Q1", 0, u"WHY.MinValue", "0"},
         {"MinValue of a date", {}, {}, u"Q1", 0, u"WHEN.MinValue", "NR"},
         {"MaxValue of a closed question", {}, {}, u"AGE", 0, u"MULTI.MaxValue", "3"},
-        {"MaxValue of a numeric question", [](Interview& i) { i.Q(u"AGE").Max = 99; }, {}, u"Q1", 0,
+        {"MaxValue of a numeric question", [](MemberInterview& i) { i.Q(u"AGE").Max = 99; }, {}, u"Q1", 0,
          u"AGE.MaxValue", "99"},
         {"MaxValue of an open question", {}, {}, u"Q1", 0, u"WHY.MaxValue", "NR"},
         {"no current question: texts", {}, {}, nullptr, 0, u"CURRENTQUESTION.Shortcut + CURRENTQUESTION.Type",
@@ -295,15 +259,15 @@ TEST(SurveyMembers, QuestionAttributes) {
 }
 
 TEST(SurveyMembers, CodeMethods) {
-    auto padded = [](Interview& i) { i.Option(u"Q1", 2).EC = u"12"; };  // codes 05, 07, 12
-    auto lettered = [](Interview& i) { i.Option(u"Q1", 2).EC = u"X"; }; // codes 5, 7, X
+    auto padded = [](MemberInterview& i) { i.Option(u"Q1", 2).EC = u"12"; };  // codes 05, 07, 12
+    auto lettered = [](MemberInterview& i) { i.Option(u"Q1", 2).EC = u"X"; }; // codes 5, 7, X
     const MemberCase cases[] = {
         {"a number", {}, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(7)", "2"},
         {"a number rounded half up", {}, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(6.5)", "2"},
         {"a text", {}, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(\"9\")", "3"},
         {"a code the question lacks", {}, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(8)", "NR"},
         {"a number array", {}, {}, u"AGE", 0, u"Q1.EntryCodetoIndex({5;9;4})", "[0:1 1:3 2:NR]"},
-        {"a text array", {}, [](Interview& i) { i.Set(u"TAGS", 0, u"7|x"); }, u"AGE", 0,
+        {"a text array", {}, [](MemberInterview& i) { i.Set(u"TAGS", 0, u"7|x"); }, u"AGE", 0,
          u"Q1.EntryCodetoIndex(TAGS)", "[0:2 1:NR]"},
         {"padded codes read as numbers", padded, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(5)", "1"},
         {"padded codes compared as texts", padded, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(\"5\")", "NR"},
@@ -327,35 +291,35 @@ TEST(SurveyMembers, InputNamesAndValues) {
         {"single closed", {}, {}, u"AGE", 0, u"Q1.InputName()", "'U1'"},
         {"multiple closed", {}, {}, u"AGE", 0, u"MULTI.InputName()", "'M2'"},
         {"a list", {}, {}, u"AGE", 0, u"MULTI.InputName(\"List\")", "'L2'"},
-        {"closed value", {}, [](Interview& i) { i.Set(u"MULTI", 0, u"12;10"); }, u"AGE", 0, u"MULTI.InputValue()",
+        {"closed value", {}, [](MemberInterview& i) { i.Set(u"MULTI", 0, u"12;10"); }, u"AGE", 0, u"MULTI.InputValue()",
          "'12,10'"},
         {"numeric", {}, {}, u"Q1", 0, u"AGE.InputName()", "'C3'"},
-        {"numeric value", {}, [](Interview& i) { i.Set(u"AGE", 0, u"12.5"); }, u"Q1", 0, u"AGE.InputValue()",
+        {"numeric value", {}, [](MemberInterview& i) { i.Set(u"AGE", 0, u"12.5"); }, u"Q1", 0, u"AGE.InputValue()",
          "'12.5'"},
         {"numeric value in a comma locale", {},
-         [](Interview& i) {
+         [](MemberInterview& i) {
              i.Set(u"AGE", 0, u"12.5");
              i.saisie->m_lcid = 1036;
          },
          u"Q1", 0, u"AGE.InputValue()", "'12,5'"},
-        {"numeric value unanswered", {}, [](Interview& i) { i.Set(u"AGE", 0, u"12", 0); }, u"Q1", 0,
+        {"numeric value unanswered", {}, [](MemberInterview& i) { i.Set(u"AGE", 0, u"12", 0); }, u"Q1", 0,
          u"AGE.InputValue()", "''"},
-        {"numeric value empty: the don't-know entry", [](Interview& i) { i.Q(u"AGE").DKEntry = u"DK"; },
-         [](Interview& i) { i.Set(u"AGE", 0, u""); }, u"Q1", 0, u"AGE.InputValue()", "'DK'"},
+        {"numeric value empty: the don't-know entry", [](MemberInterview& i) { i.Q(u"AGE").DKEntry = u"DK"; },
+         [](MemberInterview& i) { i.Set(u"AGE", 0, u""); }, u"Q1", 0, u"AGE.InputValue()", "'DK'"},
         {"counter loop: its answered iterations", {}, CountIterations, u"HOW", 0, u"TIMES.InputValue()", "'3'"},
-        {"open", {}, [](Interview& i) { i.Set(u"WHY", 0, u"so"); }, u"Q1", 0,
+        {"open", {}, [](MemberInterview& i) { i.Set(u"WHY", 0, u"so"); }, u"Q1", 0,
          u"WHY.InputName() + \"=\" + WHY.InputValue()", "'S4=so'"},
         {"date", {}, {}, u"Q1", 0, u"WHEN.InputName()", "'D6'"},
         {"date as time", {}, {}, u"Q1", 0, u"WHEN.InputName(\"time\")", "'T6'"},
-        {"date of time type", [](Interview& i) { i.Q(u"WHEN").DateType = 2; }, {}, u"Q1", 0, u"WHEN.InputName()",
+        {"date of time type", [](MemberInterview& i) { i.Q(u"WHEN").DateType = 2; }, {}, u"Q1", 0, u"WHEN.InputName()",
          "'T6'"},
-        {"date of another type", [](Interview& i) { i.Q(u"WHEN").DateType = 3; }, {}, u"Q1", 0,
+        {"date of another type", [](MemberInterview& i) { i.Q(u"WHEN").DateType = 3; }, {}, u"Q1", 0,
          u"WHEN.InputName() + WHEN.InputValue()", "''"},
-        {"time of a date", {}, [](Interview& i) { i.Set(u"WHEN", 0, u"43831.75"); }, u"Q1", 0,
+        {"time of a date", {}, [](MemberInterview& i) { i.Set(u"WHEN", 0, u"43831.75"); }, u"Q1", 0,
          u"WHEN.InputValue(\"time\")", "'18:00'"},
         {"an unanswered date", {}, {}, u"Q1", 0, u"WHEN.InputValue()", "''"},
         {"no record: the name keeps -1", {}, {}, u"AGE", 0, u"RATE.InputName()", "'C-1'"},
-        {"no record: no value", {}, [](Interview& i) { i.Set(u"RATE", 0, u"4"); }, u"AGE", 0, u"RATE.InputValue()",
+        {"no record: no value", {}, [](MemberInterview& i) { i.Set(u"RATE", 0, u"4"); }, u"AGE", 0, u"RATE.InputValue()",
          "''"},
         {"a chapter", {}, {}, u"AGE", 0, u"INTRO.InputName()", "''"},
     };
@@ -363,7 +327,7 @@ TEST(SurveyMembers, InputNamesAndValues) {
 }
 
 TEST(SurveyMembers, DateInputValue) {
-    Interview interview;
+    MemberInterview interview;
     interview.Start();
     interview.Set(u"WHEN", 0, u"43831.75");
     CMasqueLanguage language(interview.saisie.get(), 1, 1, nullptr, nullptr);
