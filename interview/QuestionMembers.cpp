@@ -287,18 +287,23 @@ bool CMasqueLanguage::EvaluateQuestionMember(CToken* token, const CToken& receiv
             BuildResponseObjects(index, record, objects, false);
             CodesOfRecord(*m_pSaisie, *q, record, &codes);
             MapCodesToIndexes(this, *m_pQuestionnaire, index, codes);
-            // Each position takes the object of that option, wherever it is shown.
-            std::vector<bool> taken(static_cast<size_t>(objects.GetSize()), false);
-            for (int position : codes)
-                for (int k = 0; k < objects.GetSize(); ++k) {
-                    auto* object = static_cast<CMasqueModality*>(objects[k]);
-                    if (object->m_index != position) continue;
-                    selected.Add(taken[size_t(k)] ? new CMasqueModality(*object) : object);
-                    taken[size_t(k)] = true;
-                    break;
-                }
-            for (int k = 0; k < objects.GetSize(); ++k)
-                if (!taken[size_t(k)]) delete objects[k];
+            // Each position takes the object of that option, wherever it is shown;
+            // a position met again takes a copy.
+            std::vector<CMasqueModality*> byIndex(static_cast<size_t>(objects.GetSize()) + 1, nullptr);
+            for (int k = 0; k < objects.GetSize(); ++k) {
+                auto* object = static_cast<CMasqueModality*>(objects[k]);
+                if (object->m_index >= 1 && object->m_index < static_cast<int>(byIndex.size()))
+                    byIndex[size_t(object->m_index)] = object;
+            }
+            std::vector<bool> taken(byIndex.size(), false);
+            for (int position : codes) {
+                if (position < 1 || position >= static_cast<int>(byIndex.size())) continue;
+                CMasqueModality* object = byIndex[size_t(position)];
+                selected.Add(taken[size_t(position)] ? new CMasqueModality(*object) : object);
+                taken[size_t(position)] = true;
+            }
+            for (size_t k = 1; k < byIndex.size(); ++k)
+                if (!taken[k]) delete byIndex[k];
         }
         token->Clear();
         token->SetObjectArray(selected);

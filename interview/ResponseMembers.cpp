@@ -1,6 +1,8 @@
 // Response objects and their members: the objects of a closed question at a
 // record (codes, resources, display order, hidden, selected and rank), the
 // members computed here and the handlers of the survey table.
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "interview/CMasqueLanguage.h"
@@ -39,9 +41,11 @@ void AnsweredAt(const CMasqueSaisie& saisie, int record, CDWordArray& codes) {
     else SplitToDWordArray(saisie.GetResponseAt(record)->Value, &codes);
 }
 
+// Sets the flag of every option whose ID is (among) or is not (!among) one of the codes.
 void SetFlags(const CDWordArray& ids, std::vector<BYTE>& hidden, const CDWordArray& codes, bool among, BYTE flag) {
+    const std::unordered_set<DWORD> set(codes.begin(), codes.end());
     for (int k = 0; k < ids.GetSize(); ++k)
-        if (CListe::Contains(codes, ids[k]) == among) hidden[size_t(k)] = flag;
+        if ((set.count(ids[k]) != 0) == among) hidden[size_t(k)] = flag;
 }
 
 // The record's own question's options are offered again, whatever its link hid.
@@ -208,6 +212,8 @@ bool CMasqueLanguage::BuildResponseObjects(int questionIndex, int record, CObArr
     HiddenOptions(*m_pSaisie, record, ids, hidden);
     CDWordArray answered;
     AnsweredAt(*m_pSaisie, record, answered);
+    std::unordered_map<DWORD, int> firstPlace; // each answered code's first place among them
+    for (int k = 0; k < answered.GetSize(); ++k) firstPlace.emplace(answered[k], k);
     CDWordArray positions;
     int answeredFirst = 0;
     m_pSaisie->GetDisplayOrder(q, record, objects, positions, &answeredFirst);
@@ -218,12 +224,11 @@ bool CMasqueLanguage::BuildResponseObjects(int questionIndex, int record, CObArr
         const bool isHidden = given < hidden.size() && hidden[given];
         if (isHidden) object->m_isIgnored = true;
         else object->m_order = ++order;
-        for (int k = 0; k < answered.GetSize(); ++k)
-            if (static_cast<int32_t>(answered[k]) == object->ID) {
-                object->m_isSelected = true;
-                object->m_rank = k + 1;
-                break;
-            }
+        const auto rank = firstPlace.find(static_cast<DWORD>(object->ID));
+        if (rank != firstPlace.end()) {
+            object->m_isSelected = true;
+            object->m_rank = rank->second + 1;
+        }
         if (availableOnly && isHidden) delete object;
         else out.Add(object);
     }
