@@ -60,6 +60,8 @@ public:
           m_errorLength(errorLength), m_echoMode(echoMode), m_lettersOnly(lettersOnly != 0), m_echo(echo) {}
 
     bool Run();
+    // No error stopped the pass before the end of the text.
+    bool ReadWholeText() const { return m_readWholeText; }
 
 private:
     // Each step consumes m_n characters from m_pos; false ends the lexing.
@@ -136,6 +138,7 @@ private:
     int m_n = 0;
     int m_echoed = 0;
     BYTE m_noErrorYet = 1;
+    bool m_readWholeText = true;
     long long m_setItems = 0;
     std::unordered_set<CString> m_declared; // upper-cased
 };
@@ -144,7 +147,10 @@ bool Lexer::Run() {
     if (m_echo) m_echo->Empty();
     while (m_pos < m_length) {
         m_n = 1;
-        if (!Step()) break;
+        if (!Step()) {
+            m_readWholeText = false;
+            break;
+        }
         m_pos += m_n;
     }
     // After an early stop the unread rest follows as written.
@@ -355,8 +361,9 @@ bool Lexer::LexCaretName() {
     const bool accepted = m_language.ResolveCaretName(name, m_echoMode, 1, &refIndex, &flag, m_echo);
     HookEchoed(echoBefore);
     if (!accepted) {
+        // No token; lexing goes on, so a conversion rewrites the references after it.
         Fail(SE_UnknownQuestion, m_pos, m_n);
-        return false;
+        return true;
     }
     CToken* token = Add(TK_QuestionName, flag);
     token->m_refIndex = refIndex;
@@ -465,11 +472,16 @@ bool CTazmoLanguage::ConvertScriptText(CString* text) {
     TokenVector tokens;
     int code = 0, start = 0, length = 0;
     CString echo;
-    bool ok = Tokenize(*text, &tokens, &code, &start, &length, 1, 0, &echo);
+    Lexer first(*this, *text, &tokens, &code, &start, &length, 1, 0, &echo);
+    bool ok = first.Run();
     DeleteTokens(&tokens);
     if (!ok) {
-        ok = Tokenize(*text, &tokens, &code, &start, &length, 1, 1, &echo);
+        // A first pass that read the whole text rewrote every reference it
+        // could: its echo is kept (letters-only names would split shortcuts).
+        CString second;
+        ok = Tokenize(*text, &tokens, &code, &start, &length, 1, 1, &second);
         DeleteTokens(&tokens);
+        if (!first.ReadWholeText()) echo = std::move(second);
     }
     *text = std::move(echo);
     return ok;

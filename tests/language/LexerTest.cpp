@@ -268,7 +268,6 @@ const ErrorCase kErrorCases[] = {
     {u"$$abc$", SE_UnclosedFactorRef, 1, 2, ""},
     {u"%%abc", SE_UnclosedCodesRef, 1, 2, ""},
     {u"^abc", SE_UnclosedCaret, 1, 1, ""},
-    {u"1 ^Nope^ 2", SE_UnknownQuestion, 3, 6, "Number:1@1+1"},
     {u"#12/08/2015", SE_UnclosedDate, 1, 1, ""},
     {u"1 #abc# 2", SE_BadDate, 3, 1, "Number:1@1+1"},
     {u"\"abc", SE_UnclosedString, 1, 1, ""},
@@ -279,6 +278,7 @@ const ErrorCase kErrorCases[] = {
     // An earlier error makes every later reference stop the lexing.
     {u"foo ??Q1?? 1", SE_UnknownName, 1, 3, ""},
     // Errors after which lexing goes on.
+    {u"1 ^Nope^ 2", SE_UnknownQuestion, 3, 6, "Number:1@1+1 Number:2@10+1"}, // no token for the refused name
     {u"foo 1", SE_UnknownName, 1, 3, "Number:1@5+1"},
     {u"x y", SE_UnknownName, 1, 1, ""},
     {u"1 & 2", SE_UnknownName, 3, 1, "Number:1@1+1 Number:2@5+1"},
@@ -467,12 +467,13 @@ TEST(Lexer, ConvertScriptText) {
         {u"", true, u""},
         {u"??Q1?? = 1 And ^Q2^", true, u"??17?? = 1 And ^18^"},
         {u"Not1 + ??Q1??", true, u"Not1 + ??17??"}, // the letters-only pass succeeds
+        {u"foo + Q1", false, u"foo + ^17^"}, // the first pass read it all: letters only would split Q1
         // Early stops: the unread rest follows as written.
         {u"??Q1?? + 1.2.3 + ??Q1??", false, u"??17?? + 1.2.3 + ??Q1??"},
         {u"??Nope?? + ??Q1??", false, u"??Nope?? + ??Q1??"},
         {u"foo + ??Q1?? + ??Q2??", false, u"foo + ??17?? + ??Q2??"},
         {u"{0} + ??Q1?? + ??Q2??", false, u"{0} + ??17?? + ??Q2??"},
-        {u"^Nope^ + ??Q1??", false, u"^Nope^ + ??Q1??"},
+        {u"^Nope^ + ??Q1??", false, u"^Nope^ + ??17??"}, // the refused name does not stop the pass
         {u"??Q1?? + \"abc", false, u"??17?? + \"abc"},
         {u"??Q1?? + #1/1/2015", false, u"??17?? + #1/1/2015"},
         {u"??Q1?? ? ??Q2??", false, u"??17?? ? ??Q2??"},

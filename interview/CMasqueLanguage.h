@@ -1,0 +1,129 @@
+// CMasqueLanguage: the TazmoScript interpreter bound to a survey. Scripts name
+// questions by shortcut (typed form) or ID (stored form), read their answers,
+// factors and codes, and the interview's own values, through the slots below.
+// It lives on its caller's stack for one compilation or one evaluation and
+// owns only its Write buffer.
+#pragma once
+
+#include <vector>
+
+#include "language/CTazmoLanguage.h"
+#include "platform/CString.h"
+
+class CElement;
+class CKelControl;
+class CMasqueLanguageContext;
+class CMasqueSaisie;
+class CObject;
+class CQuestionnaire;
+
+class CMasqueLanguage : public CTazmoLanguage {
+public:
+    // Interview form: at a record of the interview (position), with a second
+    // position that only seeds (the routing's ID in routing tests), the
+    // evaluation's context and the screen element of the script (each may be
+    // null). Reseeds the C runtime generator from the interview number and
+    // both positions.
+    CMasqueLanguage(CMasqueSaisie* saisie, int position, int secondPosition, CMasqueLanguageContext* context,
+                    CElement* element);
+    // Survey-only form, to compile scripts of the question with the ID (none
+    // when no question has it); never to run them.
+    CMasqueLanguage(CQuestionnaire* questionnaire, int questionID);
+    CMasqueLanguage(const CMasqueLanguage&) = delete;
+    CMasqueLanguage& operator=(const CMasqueLanguage&) = delete;
+    ~CMasqueLanguage() override; // 0
+
+    // --- Slots, in slot order ----------------------------------------------
+    // 6: CURRENTQUESTION, and the outside-its-loop flag of question names.
+    void ResolveQuestionToken(CToken* token) override;
+    // 7
+    bool HasCurrentKel() override;
+    // 9, 10, 11: echo mode 1 reads shortcuts and echoes IDs, any other reads
+    // IDs and echoes shortcuts. Each returns true: a reference that names no
+    // question (or may not be used) becomes an inert token and records its
+    // code while no error is recorded, so a conversion reads the whole text.
+    bool ResolveValueRef(const CString& name, BYTE echoMode, int* kind, int* refIndex, CString* text,
+                         BYTE* noErrorYet, int* errorCode, CString* echo) override;
+    bool ResolveFactorRef(const CString& name, BYTE echoMode, int* kind, int* refIndex, CString* text,
+                          BYTE* noErrorYet, int* errorCode, CString* echo) override;
+    bool ResolveCodesRef(const CString& name, BYTE echoMode, int* kind, int* refIndex, CString* text,
+                         BYTE* noErrorYet, int* errorCode, CString* echo) override;
+    // 12: the survey keyword table, names compared without case.
+    bool LookupName(const CString& name, CKeyword** keyword) override;
+    // 13: echo modes 0 and 1 only; a bare name in the stored form is never a question.
+    bool ResolveCaretName(const CString& name, BYTE echoMode, BYTE caretForm, int* refIndex, BYTE* flag,
+                          CString* echo) override;
+    // 14: depth and type of the question's value, one level per enclosing loop.
+    void StaticTypeOfRef(CToken* token, int* depth, int* type) override;
+    // 15: the answer value, through the context's cache when there is one.
+    void EvaluateValueRef(CToken* token) override;
+    // 16, 17, 18
+    bool EvaluateInterviewNumber(CToken* token) override;
+    bool EvaluateInterviewText(CToken* token) override;
+    bool EvaluateInterviewDate(CToken* token) override;
+    // 22: the factor of the chosen response; 23: the answer as entry codes.
+    void EvaluateFactorRef(CToken* token) override;
+    void EvaluateCodesRef(CToken* token) override;
+    // 24: the question as an object whose number is its record in the current
+    // loop context (-1 when none).
+    bool EvaluateQuestionObject(CToken* token) override;
+    // 29: Question values are not copied; Response values get cloned objects.
+    void AssignValue(CToken* target, CToken* source) override;
+    // 30: the interview's LCID, else the survey's current language.
+    LCID GetLocaleId() override;
+    // 31: the interview number (0 without an interview); 32: both positions added.
+    int GetRandomSeed() override;
+    int GetRandomSeedOffset() override;
+    // 33: empties the Write buffer, then runs the code.
+    bool Execute(CodeVector* code, CToken** result, int* runError, void* context) override;
+
+    // --- Question references ------------------------------------------------
+    // The question lies in a loop that does not also enclose the current question.
+    bool IsOutsideItsLoop(int questionIndex) const;
+
+    // --- Answer values --------------------------------------------------------
+    // The answer value of the token's question, without the cache.
+    static void ComputeQuestionValue(CMasqueLanguage* language, CToken* token);
+    // Each code becomes its position among the question's codes plus 1 (0 when
+    // absent); codes of a question that has no code list are removed.
+    static void MapCodesToIndexes(CMasqueLanguage* language, const CQuestionnaire& questionnaire, int questionIndex,
+                                  std::vector<int>& codes);
+    // The 0-based position of a code among the question's codes: its option
+    // IDs for closed questions and loops of types 1 to 3 (-1 when absent;
+    // closed questions look codes of -3 and below up as -3), code - 1 for
+    // counter loops, -1 for other loops; false for any other question.
+    static bool FindModalityIndexDirect(const CQuestionnaire& questionnaire, int questionIndex, int code,
+                                        int* position);
+    // One of the quotas of the interview's quota text holds.
+    static bool IsQuotaReached(CMasqueLanguage* language, const CMasqueSaisie& saisie);
+
+    // A new copy of a response object with its owner question; null for
+    // anything else.
+    static CObject* CloneModality(const CObject* source);
+
+    // The survey keyword table: built once by the first object of the survey
+    // layer that needs it, without a lock (the system runs on one thread),
+    // freed at module exit before the core table.
+    static void BuildKeywordTable();
+    static void FreeKeywordTable();
+    static const KeywordTable* GetSurveyKeywordTable();
+    // Attaches a deep copy of the alternative at the end of the definition's chain.
+    static void AppendAlternative(CKeyword& first, const CKeyword& alternative);
+
+    // --- Fields -------------------------------------------------------------------
+    CQuestionnaire* m_pQuestionnaire = nullptr; // not owned
+    CMasqueSaisie* m_pSaisie = nullptr;         // null in the survey-only form
+    CMasqueLanguageContext* m_pContext = nullptr;
+    CElement* m_pElement = nullptr;
+    CKelControl* m_pKelControl = nullptr; // the element's package; not owned
+    int m_position = 0;                   // the record the script runs at
+    int m_secondPosition = 0;             // a seed term only
+    int m_currentQuestion = -1;           // question index of CURRENTQUESTION
+    CString m_writeBuffer;                // what Write and WriteEncoded collect in one run
+
+private:
+    // The position of a code, through the context's memo when there is one.
+    bool FindModalityIndex(int questionIndex, int code, int* position);
+    // Records in states 4 and 5 before the position, of those in states 0, 4 and 5.
+    double PercentDone() const;
+};

@@ -1,0 +1,279 @@
+// CMasqueSaisie: the state of one interview over a loaded survey: the response
+// tree (one record per chapter, question and loop iteration, in the order the
+// interview meets them), the interview number every random order rests on,
+// identity, host window and the data an interview file carries.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/CDWordArray.h"
+#include "platform/CObArray.h"
+#include "platform/COleDateTime.h"
+#include "platform/CString.h"
+#include "platform/CStringArray.h"
+#include "platform/Types.h"
+#include "platform/WindowMessages.h"
+#include "survey/CGuid.h"
+#include "survey/CKeyInSession.h"
+#include "survey/CObjet.h"
+
+class CQuestion;
+class CQuestionnaire;
+class CReponse;
+class CWnd;
+
+// The numbered fields of an interview, in declaration order; the interview
+// record names its items by these numbers. Numbers without a known meaning
+// keep a name after their number.
+enum class SaisieField : int {
+    Questionnaire = 1,
+    ScreenGroup = 2,
+    Seed = 3,
+    Started = 4,
+    Field5 = 5,
+    Field6 = 6,
+    LanguageFamily = 7,
+    Lcid = 8,
+    IpAddress = 9,
+    StartTime = 10,
+    EndTime = 11,
+    Field12 = 12,
+    Field13 = 13,
+    Field14 = 14,
+    CallId = 15,
+    Field16 = 16,
+    Field17 = 17,
+    Field18 = 18,
+    Field19 = 19,
+    Responses = 20,
+    Field21 = 21,
+    DataFolder = 22,
+    SemiOpens = 23,
+    Field24 = 24,
+    CallInfo = 25,
+    AgentName = 26,
+    Field27 = 27,
+    Quotas = 28,
+    QuotasToDo = 29,
+    Field30 = 30,
+    Field31 = 31,
+    LastResult = 32,
+    LastSubResult = 33,
+    Password = 34,
+    ProgramsEnabled = 35,
+    Field36 = 36,
+    Field37 = 37,
+    Field38 = 38,
+    VersionId = 39,
+    Field40 = 40,
+    Mode = 41,
+    ResolutionX = 42,
+    ResolutionY = 43,
+    InterviewText1 = 44,
+    Field45 = 45,
+    RoutingTargetTexts = 46,
+    RoutingTargetResponses = 47,
+    KeyInSession = 48,
+    ErrorText = 49,
+    Host = 50,
+    ResourcePath = 51,
+    Field52 = 52,
+    Field53 = 53,
+    Guid = 54,
+    CallCount = 55,
+    InterviewSetting = 56,
+    Field57 = 57,
+    BrowserIdentity = 58,
+    BrowserResolution = 59,
+    BrowserCapabilities = 60,
+};
+
+class CMasqueSaisie : public CObjet {
+    KET_DECLARE_CREATABLE(CMasqueSaisie)
+public:
+    // Directions of FindResponse.
+    enum : int16_t { SearchBackward = 0, SearchForward = 1, SearchFromFirst = 2 };
+    // Rotation types of questions (RotationType), for RotateOrder and RotateModalities.
+    enum : int16_t { RotationNone = 0, RotationRandom = 1, RotationCircular = 2, RotationReversal = 3, RotationSorted = 4 };
+    // Loop kinds (QuestionType of a loop).
+    enum : int16_t { LoopModality = 1, LoopLinkedIterations = 2, LoopType3 = 3, LoopCounter = 4 };
+    // Record states: StateAnswered to StateLastAnswered hold an answer; later
+    // iterations of loops of types 3 and 4 start in StateLaterIteration.
+    enum : int16_t { StateAnswered = 2, StateLaterIteration = 3, StateLastAnswered = 6 };
+    // The link type of an iteration linked to the iteration before it.
+    enum : int16_t { LinkPreviousIteration = 5 };
+    // Option behaviours for rotation: 0 rotates, 1 stays at its position, any
+    // other value stays right after the option before it.
+    enum : int16_t { BehaviourRotates = 0, BehaviourFixed = 1 };
+
+    // A response tree above this many records is not built.
+    static constexpr int kMaxResponses = 1000000;
+    // Nor one whose build would visit more questions than this (loops of many
+    // iterations over questions that add no record).
+    static constexpr int64_t kMaxBuildVisits = 10000000;
+
+    // Resolves the survey's links, then takes the defaults; the survey (not
+    // owned) may be null for an interview made by the class factory, which has
+    // no question: it starts with an empty tree and its searches find nothing.
+    explicit CMasqueSaisie(CQuestionnaire* questionnaire = nullptr);
+    CMasqueSaisie(const CMasqueSaisie&) = delete;
+    CMasqueSaisie& operator=(const CMasqueSaisie&) = delete;
+    // Deletes the response records and semi-open answers; never the survey or the host.
+    ~CMasqueSaisie() override;
+
+    // Interview number and field 4 become 1, the start time the clock's local
+    // time, the GUID a new one; then the tree is built afresh over the
+    // questions of Level 1. False (tree empty) when the tree would pass its
+    // bounds or there is no survey.
+    bool StartInterview();
+    // Appends the records of the questions (indexes into the survey's
+    // questions) under the parent record (-1 at the top). False when the tree
+    // would pass its bounds: the tree is then emptied, never left half built.
+    // An index outside the questions raises CInvalidArgException.
+    bool BuildResponses(const CDWordArray& questions, int parent, bool visible, bool rotate);
+
+    // Reorders indexes by the rotation type, from the interview number and the
+    // key (the alternative key when the key is -1). The same number, type and
+    // key always give the same order. Types 1 and 3 reseed the C runtime generator.
+    void RotateOrder(int16_t type, int key, int alternativeKey, CDWordArray& indexes) const;
+    // Reorders a question's options (CModalite pointers, not owned) by its
+    // rotation; positions receives, for each new place, the option's place
+    // in the given order.
+    void RotateModalities(const CQuestion* question, CObArray& modalities, CDWordArray& positions) const;
+    // The order in which the record shows the options: for a loop of type 2
+    // or 3 the options already answered under the same parent come first (in
+    // answer order, their number in answeredFirst); otherwise RotateModalities
+    // (answeredFirst is the number of options).
+    void GetDisplayOrder(const CQuestion* question, int record, CObArray& modalities, CDWordArray& positions,
+                         int* answeredFirst) const;
+
+    // The first record, in the direction's order, whose question has the ID;
+    // -1 when none. Backward runs from start (-1: the last record) to the
+    // first, forward from start (-1: the first) to the end, from-first from
+    // the first; any other direction gives -1. A start below -1 counts as 0; a
+    // forward or from-first start equal to the record count gives -1 (nothing
+    // left); any other start at or past the end raises CInvalidArgException.
+    int FindResponse(int16_t direction, int start, int questionId) const;
+    // The record of the question inside the loop iteration that holds the
+    // context record (the whole tree when the question is in no loop or the
+    // context is -1); -1 when none. Strict: -1 unless the search was confined
+    // to that iteration.
+    int FindResponseInContext(const CQuestion* question, int context, bool strict) const;
+    // The record of the question inside the iterations whose value codes are
+    // given, one per loop; loops innermost first, as GetEnclosingLoops gives
+    // them. -1 when an iteration is missing or the arrays differ in size.
+    int FindResponseInIterations(int questionIndex, const CDWordArray& codes, const CDWordArray& loops) const;
+    // The loop-iteration records above the record (its parent and up),
+    // innermost first; false when there is none. -1 gives false.
+    bool GetLoopIterations(int record, CDWordArray& iterations) const;
+    // The same from the record itself and up.
+    bool CollectLoopIterations(int record, CDWordArray& iterations) const;
+    // The record's question; null when the record or its question index lies
+    // outside the arrays.
+    CQuestion* GetQuestionOfResponse(int record) const;
+    // The integer codes answered by the records of the same question under the
+    // same parent, in tree order (answered, not referring to another record).
+    // A record without question has none.
+    void GetAnsweredCodes(int record, CDWordArray& codes) const;
+
+    // The tree as the rest of the system walks it. Each raises
+    // CInvalidArgException for a record outside the tree where noted.
+    int GetResponseCount() const { return m_responses.GetSize(); }
+    CReponse* GetResponseAt(int record) const; // raises
+    // The record's parent, or -1 at the top, outside the tree, or when the
+    // parent is not before the record (a damaged tree read from a file).
+    int GetParentOf(int record) const;
+    // The record and its descendants: first is the record, last the last
+    // descendant, clamped to the tree; false (both -1) for a record outside it.
+    bool GetSubtree(int record, int* first, int* last) const;
+    static bool HoldsAnswer(int16_t state) { return state >= StateAnswered && state <= StateLastAnswered; }
+    // Deletes every record.
+    void ClearResponses();
+
+    // The number the interview key of m_password encodes, -1 when the key is
+    // refused (the decoder refuses every key).
+    int32_t GetInterviewId() const;
+
+    // Host notifications: each does nothing while the interview has no host
+    // window.
+    bool HasHostWindow() const;
+    // Sends a message to the host window; false when none received it.
+    bool SendToHost(UINT message, WPARAM wParam, LPARAM lParam) const;
+    // WM_SCRIPT_ERROR with a new record the host then owns; nothing is
+    // allocated without a host.
+    void ReportScriptError(const CString& script, int32_t code, int32_t start, int32_t length) const;
+    // WM_UNKNOWN_QUESTION with the shortcut and the function's text argument.
+    void NotifyUnknownQuestion(const CString& shortcut, const CString& argument) const;
+    // WM_SCRIPT_RUN_FAILED with the run-time error code and the script.
+    void NotifyEvaluationFailed(int code, const CString& script) const;
+
+    // The fields, in their numbered order (SaisieField).
+    CQuestionnaire* m_pQuestionnaire = nullptr; // 1, not owned
+    int32_t m_screenGroup = 0;                  // 2, index of a screen group
+    int32_t m_nSeed = 0;                        // 3, the interview number; 1 once started
+    int32_t m_started = 0;                      // 4, 1 once started
+    int32_t m_field5 = 0;
+    int32_t m_field6 = -1;
+    int16_t m_languageFamily = 0; // 7, of m_lcid
+    LCID m_lcid = 0;              // 8, the survey's default language
+    CString m_ipAddress;
+    COleDateTime m_startTime; // 10, zero date until started
+    COleDateTime m_endTime;
+    bool m_field12 = false;
+    int32_t m_field13 = -1;
+    int32_t m_field14 = -1;
+    int32_t m_callId = 0; // 15
+    CString m_field16;
+    CString m_field17;
+    double m_field18 = 0.0;
+    double m_field19 = 0.0;
+    CObArray m_responses; // 20, owned CReponse, in pre-order
+    int16_t m_field21 = 1;
+    CString m_dataFolder; // 22, folder of interview files
+    CObArray m_semiOpens; // 23, owned CSemiOpen
+    int32_t m_field24 = 100000;
+    CString m_callInfo; // 25
+    CString m_agentName;
+    CString m_field27;
+    CString m_quotas;     // 28
+    CString m_quotasToDo; // 29
+    int32_t m_field30 = -1;
+    int32_t m_field31 = -1;
+    int16_t m_lastResult = 0;    // 32
+    int16_t m_lastSubResult = 0; // 33
+    CString m_password;          // 34, the interview key; never logged
+    int16_t m_programsEnabled = 1; // 35, low byte 0: programs are not run
+    int32_t m_field36 = -1;
+    int32_t m_field37 = 0;
+    int32_t m_field38 = -1;
+    int32_t m_versionId = -1; // 39, the survey version of the interview
+    int32_t m_field40 = 0;
+    int32_t m_mode = 0; // 41
+    int32_t m_resolutionX = 0;
+    int32_t m_resolutionY = 0;
+    CString m_interviewText1; // 44, the interview text of id 1
+    CString m_field45;
+    CStringArray m_routingTargetTexts;          // 46
+    std::vector<int> m_routingTargetResponses;  // 47, paired with the texts
+    CKeyInSession m_keyInSession;               // 48
+    CString m_errorText;                        // 49, of the last failed file operation
+    CWnd* m_pHost = nullptr;                    // 50, not owned
+    CString m_resourcePath;                     // 51
+    bool m_field52 = true;
+    int32_t m_field53 = 0;
+    CGuid m_guid;               // 54, nil until started
+    int32_t m_callCount = 0;    // 55
+    int32_t m_interviewSetting = 0; // 56, the survey's InterviewSetting
+    bool m_field57 = false;
+    CString m_browserIdentity; // 58
+    CString m_browserResolution;
+    CString m_browserCapabilities;
+
+private:
+    // The record's question when both indexes are valid, else null.
+    const CQuestion* QuestionOfRecord(const CReponse& record) const;
+    // Throws for a record outside the tree.
+    const CReponse& RecordAt(int record) const;
+    bool CollectFrom(int record, CDWordArray& iterations) const;
+};
