@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generation/KelHtmlTemplates.h"
+#include "generation/SurveyOutputConditions.h"
 #include "survey/CElement.h"
 
 namespace {
@@ -238,6 +239,15 @@ KelGenerateResult KelGenerator::Generate(const CKelControl& package, CElement* e
         if (result != kelGenerated) return result;
     }
     return kelGenerated;
+}
+
+KelGenerateResult KelGenerator::Generate(const CKelControl& package, CElement* element, const CString& requestedId,
+                                         CMasqueSaisie* interview, int startPosition, const CString& resourceBase,
+                                         CString& outputId, CString& head, CString& placeholder, CString& foot,
+                                         bool& defaultGeneration) {
+    SurveyOutputConditions conditions(interview);
+    return Generate(package, element, requestedId, interview, startPosition, resourceBase, conditions, outputId, head,
+                    placeholder, foot, defaultGeneration);
 }
 
 CString KelGenerator::RenderAttributes(const CKelControlContent& content, CMasqueSaisie* interview,

@@ -29,6 +29,12 @@ public:
     // CKelControl::SetTextExpander, for the interview, the start position and
     // the element, at depth 0. A start position outside the response tree
     // (other than -1) raises CInvalidArgException before anything is chosen.
+    // Conditions are tested over the interview (SurveyOutputConditions).
+    static KelGenerateResult Generate(const CKelControl& package, CElement* element, const CString& requestedId,
+                                      CMasqueSaisie* interview, int startPosition, const CString& resourceBase,
+                                      CString& outputId, CString& head, CString& placeholder, CString& foot,
+                                      bool& defaultGeneration);
+    // The same with the start position's question and the conditions answered by `conditions`.
     static KelGenerateResult Generate(const CKelControl& package, CElement* element, const CString& requestedId,
                                       CMasqueSaisie* interview, int startPosition, const CString& resourceBase,
                                       KelOutputConditions& conditions, CString& outputId, CString& head,

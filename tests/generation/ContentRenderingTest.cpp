@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interview/CMasqueSaisie.h"
 #include "survey/CElement.h"
 #include "tests/generation/GenerationTestSupport.h"
 #include "tests/support/U8.h"
@@ -212,11 +213,13 @@ TEST(ContentRenderingTest, PassesRunForTheInterviewPositionAndElementAtDepthZero
               {{kelContentCss, kDynamic, kHead, u"a.css", u"", {{u"media", u"m"}}},
                {kelContentText, kDynamic, kPlace, u"a.txt", u"Y"}});
     CElement element;
+    CMasqueSaisie interview(nullptr);
     TableConditions conditions({}, {7, 8, 9});
     GenerationRun run;
-    ASSERT_EQ(run.Run(package, &element, u"o", conditions, 2), kelGenerated);
+    ASSERT_EQ(run.Run(package, &element, u"o", conditions, 2, u"../Resources/Survey/", &interview), kelGenerated);
     ASSERT_EQ(passes.Calls().size(), 3u);
     for (const Expansion& call : passes.Calls()) {
+        EXPECT_EQ(call.interview, &interview);
         EXPECT_EQ(call.startPosition, 2);
         EXPECT_EQ(call.element, &element);
         EXPECT_EQ(call.depth, 0);
@@ -224,7 +227,7 @@ TEST(ContentRenderingTest, PassesRunForTheInterviewPositionAndElementAtDepthZero
 }
 
 TEST(ContentRenderingTest, WithoutPassesTextsStayAsWritten) {
-    ASSERT_EQ(CKelControl::GetTextExpander(), nullptr);
+    ScopedPasses none(nullptr);
     CKelControl package;
     AddTexts(package);
     AddOutput(package, u"o", CString(),

@@ -12,12 +12,12 @@ namespace {
 class ExamplePackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(CKelControl::GetTextExpander(), nullptr);
         ASSERT_EQ(m_package.LoadFromFolder(CString::FromUtf8(RepoPath("examples/kel/RatingStars").string())),
                   kelLoaded);
     }
     CString Dynamic(const char16_t* name) const { return m_package.GetResourceText(kelModeDynamic, name); }
 
+    ScopedPasses m_noPasses{nullptr};
     CKelControl m_package;
     TableConditions m_conditions;
     CElement m_element;

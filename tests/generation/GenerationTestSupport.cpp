@@ -8,7 +8,6 @@
 namespace {
 
 std::vector<Expansion> g_calls;
-CKelControl::TextExpander g_before = nullptr;
 
 void RecordAndMark(CString& text, CMasqueSaisie* interview, int startPosition, CElement* element, int depth) {
     g_calls.push_back({text.ToUtf8(), interview, startPosition, element, depth});
@@ -55,16 +54,15 @@ KelOutputConditions::Outcome TableConditions::Test(const CString& condition, int
     return it != m_outcomes.end() ? it->second : Outcome::DoesNotHold;
 }
 
-RecordingPasses::RecordingPasses() {
-    g_calls.clear();
-    g_before = CKelControl::GetTextExpander();
-    CKelControl::SetTextExpander(RecordAndMark);
+ScopedPasses::ScopedPasses(CKelControl::TextExpander passes) : m_before(CKelControl::GetTextExpander()) {
+    CKelControl::SetTextExpander(passes);
 }
 
-RecordingPasses::~RecordingPasses() {
-    CKelControl::SetTextExpander(g_before);
-    g_calls.clear();
-}
+ScopedPasses::~ScopedPasses() { CKelControl::SetTextExpander(m_before); }
+
+RecordingPasses::RecordingPasses() : m_installed(RecordAndMark) { g_calls.clear(); }
+
+RecordingPasses::~RecordingPasses() { g_calls.clear(); }
 
 std::vector<std::string> RecordingPasses::Texts() const {
     std::vector<std::string> texts;

@@ -66,8 +66,20 @@ struct Expansion {
     int depth;
 };
 
-// Installs text passes that turn a text into "<" text ">" and record each call;
-// the passes installed before come back when it goes.
+// Installs the given text passes (none: null) for its lifetime; the passes
+// installed before come back when it goes.
+class ScopedPasses {
+public:
+    explicit ScopedPasses(CKelControl::TextExpander passes);
+    ~ScopedPasses();
+    ScopedPasses(const ScopedPasses&) = delete;
+    ScopedPasses& operator=(const ScopedPasses&) = delete;
+
+private:
+    CKelControl::TextExpander m_before;
+};
+
+// Installs text passes that turn a text into "<" text ">" and record each call.
 class RecordingPasses {
 public:
     RecordingPasses();
@@ -78,6 +90,9 @@ public:
     // The texts expanded so far, in order.
     std::vector<std::string> Texts() const;
     const std::vector<Expansion>& Calls() const;
+
+private:
+    ScopedPasses m_installed;
 };
 
 // The generation of a test: every argument with a value of its own, the
