@@ -6,6 +6,7 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 #include "language/PictureFormat.h"
 #include "language/RegexMatch.h"
 
@@ -17,18 +18,18 @@ constexpr int kCount = 100000;
 class MethodCall {
 public:
     MethodCall(const char16_t* keyword, CToken* receiver, CToken* argument = nullptr) {
-        m_code.push_back(receiver);
-        if (argument) m_code.push_back(argument);
+        CodeVector& code = m_code.Code();
+        code.push_back(receiver);
+        if (argument) code.push_back(argument);
         m_method = new CToken(CTazmoLanguage::GetKeywordTable()->at(CString(keyword)));
         m_method->m_kind = TK_Method;
-        for (int i = 0; i < static_cast<int>(m_code.size()); ++i) m_method->m_operands.Add(static_cast<DWORD>(i));
-        m_code.push_back(m_method);
+        for (int i = 0; i < static_cast<int>(code.size()); ++i) m_method->m_operands.Add(static_cast<DWORD>(i));
+        code.push_back(m_method);
     }
-    ~MethodCall() { DeleteTokens(&m_code); }
     void Run(benchmark::State& state) {
         int runError = 0;
         for (auto _ : state) {
-            if (!m_language.EvaluateMethod(m_method, m_code, &runError)) {
+            if (!m_language.EvaluateMethod(m_method, m_code.Code(), &runError)) {
                 state.SkipWithError("method failed");
                 return;
             }
@@ -38,7 +39,7 @@ public:
 
 private:
     CCoreLanguage m_language;
-    CodeVector m_code;
+    CompiledCode m_code;
     CToken* m_method = nullptr;
 };
 
@@ -91,44 +92,42 @@ BENCHMARK(BM_JoinStrings)->Unit(benchmark::kMillisecond);
 // A list split into its items and joined again, as scripts do with answer lists.
 void BM_SplitJoin(benchmark::State& state) {
     CCoreLanguage language;
-    CodeVector code;
+    CompiledCode code;
     int e = 0, s = 0, l = 0;
-    if (!language.CompileScript(u"DIM list = {1 To 100000}.Join(\",\")\nlist.Split(\",\").Join(\";\")", &code, &e,
-                                &s, &l)) {
+    if (!language.CompileScript(u"DIM list = {1 To 100000}.Join(\",\")\nlist.Split(\",\").Join(\";\")", &code.Code(),
+                                &e, &s, &l)) {
         state.SkipWithError("script refused");
         return;
     }
     for (auto _ : state) {
         CToken* result = nullptr;
         int runError = 0;
-        if (!language.Execute(&code, &result, &runError, nullptr) || result->m_text.IsEmpty()) {
+        if (!language.Execute(&code.Code(), &result, &runError, nullptr) || result->m_text.IsEmpty()) {
             state.SkipWithError("no Split result");
             break;
         }
         benchmark::DoNotOptimize(result->m_text.GetLength());
     }
-    DeleteTokens(&code);
 }
 BENCHMARK(BM_SplitJoin)->Unit(benchmark::kMillisecond);
 
 void RunScript(benchmark::State& state, const char16_t* script) {
     CCoreLanguage language;
-    CodeVector code;
+    CompiledCode code;
     int e = 0, s = 0, l = 0;
-    if (!language.CompileScript(script, &code, &e, &s, &l)) {
+    if (!language.CompileScript(script, &code.Code(), &e, &s, &l)) {
         state.SkipWithError("script refused");
         return;
     }
     CToken* result = nullptr;
     int runError = 0;
     for (auto _ : state) {
-        if (!language.Execute(&code, &result, &runError, nullptr)) {
+        if (!language.Execute(&code.Code(), &result, &runError, nullptr)) {
             state.SkipWithError("run failed");
             break;
         }
         benchmark::DoNotOptimize(result->m_number);
     }
-    DeleteTokens(&code);
 }
 
 const char16_t kEmailPattern[] = u"^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}$";

@@ -14,7 +14,7 @@
 
 #include "kel/CKelControl.h"
 #include "platform/LittleEndian.h"
-#include "tests/kel/KelTestSupport.h"
+#include "tests/support/KelTestSupport.h"
 
 namespace {
 

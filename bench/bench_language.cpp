@@ -4,6 +4,7 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 
 namespace {
 
@@ -31,14 +32,13 @@ CString TwoHundredLines() {
 
 class Compiled {
 public:
-    explicit Compiled(const char16_t* script) { ok = language.CompileScript(script, &code, &e, &s, &l); }
-    ~Compiled() { DeleteTokens(&code); }
+    explicit Compiled(const char16_t* script) { ok = language.CompileScript(script, &code.Code(), &e, &s, &l); }
     bool Run(CToken** result) {
         int runError = 0;
-        return language.Execute(&code, result, &runError, nullptr);
+        return language.Execute(&code.Code(), result, &runError, nullptr);
     }
     CCoreLanguage language;
-    CodeVector code;
+    CompiledCode code;
     bool ok = false;
     int e = 0, s = 0, l = 0;
 };
@@ -89,15 +89,14 @@ CString ChainedAggregates(int n) {
 void CompileText(benchmark::State& state, const CString& text) {
     CCoreLanguage language;
     for (auto _ : state) {
-        CodeVector code;
+        CompiledCode code;
         int e = 0, s = 0, l = 0;
-        if (!language.CompileScript(text, &code, &e, &s, &l)) {
+        if (!language.CompileScript(text, &code.Code(), &e, &s, &l)) {
             const std::string why = "script refused: error " + std::to_string(e) + " at " + std::to_string(s);
             state.SkipWithError(why.c_str());
             return;
         }
-        benchmark::DoNotOptimize(code.data());
-        DeleteTokens(&code);
+        benchmark::DoNotOptimize(code.Code().data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.GetLength() * 2);
 }

@@ -145,10 +145,8 @@ BENCHMARK(BM_ReadQuestions)->Unit(benchmark::kMillisecond);
 void BM_LoadWholeSurvey(benchmark::State& state) {
     const CString& text = WholeSurveyText();
     for (auto _ : state) {
-        CMarkup xml;
-        xml.SetDoc(text);
         CQuestionnaire survey;
-        benchmark::DoNotOptimize(survey.LoadFromXml(xml));
+        benchmark::DoNotOptimize(survey.LoadFromText(text));
         benchmark::DoNotOptimize(survey.Screens.size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.GetLength()) * 2);

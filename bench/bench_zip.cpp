@@ -15,7 +15,7 @@
 
 #include "kel/ZipArchive.h"
 #include "platform/LittleEndian.h"
-#include "tests/kel/ZipTestWriter.h"
+#include "tests/support/ZipTestWriter.h"
 
 namespace {
 

@@ -74,6 +74,11 @@ CMasqueLanguage::CMasqueLanguage(CQuestionnaire* questionnaire, int questionID) 
 
 CMasqueLanguage::~CMasqueLanguage() = default;
 
+CQuestion* CMasqueLanguage::QuestionIn(const CQuestionnaire* questionnaire, int index) {
+    if (!questionnaire || index < 0 || static_cast<size_t>(index) >= questionnaire->Questions.size()) return nullptr;
+    return questionnaire->Questions[static_cast<size_t>(index)];
+}
+
 bool CMasqueLanguage::HasCurrentKel() { return CTazmoLanguage::HasCurrentKel() || m_pKelControl != nullptr; }
 
 bool CMasqueLanguage::LookupName(const CString& name, CKeyword** keyword) {

@@ -15,6 +15,7 @@ class CKelControl;
 class CMasqueLanguageContext;
 class CMasqueSaisie;
 class CObject;
+class CQuestion;
 class CQuestionnaire;
 
 class CMasqueLanguage : public CTazmoLanguage {
@@ -76,6 +77,9 @@ public:
     int GetRandomSeedOffset() override;
     // 33: empties the Write buffer, then runs the code.
     bool Execute(CodeVector* code, CToken** result, int* runError, void* context) override;
+
+    // The question at the index, or null outside the survey's questions (or without one).
+    static CQuestion* QuestionIn(const CQuestionnaire* questionnaire, int index);
 
     // --- Question references ------------------------------------------------
     // The question lies in a loop that does not also enclose the current question.

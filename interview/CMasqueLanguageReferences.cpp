@@ -19,16 +19,11 @@ constexpr BYTE kStoredForm = 0;
 // What the typed form refuses once the question is found.
 enum class TypedCheck { Chapter, Factors };
 
-CQuestion* QuestionAt(const CQuestionnaire* questionnaire, int index) {
-    if (!questionnaire || index < 0 || static_cast<size_t>(index) >= questionnaire->Questions.size()) return nullptr;
-    return questionnaire->Questions[static_cast<size_t>(index)];
-}
-
 // The question's index for a shortcut; -1 when no question has it.
 int FindByShortcut(const CQuestionnaire* questionnaire, const CString& shortcut) {
     int index = -1;
     if (!questionnaire || !questionnaire->FindQuestionByShortcut(shortcut, &index)) return -1;
-    return QuestionAt(questionnaire, index) ? index : -1;
+    return CMasqueLanguage::QuestionIn(questionnaire, index) ? index : -1;
 }
 
 // The question's index for a text holding its ID; -1 when the text is no
@@ -37,7 +32,7 @@ int FindByIdText(const CQuestionnaire* questionnaire, const CString& text) {
     int id = 0;
     int index = -1;
     if (!questionnaire || !ParseInt(text.view(), &id) || !questionnaire->FindQuestionIndexByID(id, &index)) return -1;
-    return QuestionAt(questionnaire, index) ? index : -1;
+    return CMasqueLanguage::QuestionIn(questionnaire, index) ? index : -1;
 }
 
 void AppendDelimited(CString* echo, const char16_t* delimiter, const CString& inside) {
@@ -81,7 +76,7 @@ bool ResolveReference(const CQuestionnaire* questionnaire, const CString& name, 
         if (echo) AppendDelimited(echo, delimiter, name);
         return true;
     }
-    const CQuestion& question = *QuestionAt(questionnaire, index);
+    const CQuestion& question = *CMasqueLanguage::QuestionIn(questionnaire, index);
     if (typed) {
         if (check == TypedCheck::Chapter && question.ElementType == CQuestion::Chapter)
             Refuse(SE_ChapterReference, kind, noErrorYet, errorCode);
@@ -131,7 +126,7 @@ bool CMasqueLanguage::ResolveCaretName(const CString& name, BYTE echoMode, BYTE 
         *refIndex = index;
         if (index < 0) return false; // the lexer keeps the name as written
         *flag = IsOutsideItsLoop(index) ? 1 : 0;
-        if (echo) AppendDelimited(echo, u"^", IdText(*QuestionAt(m_pQuestionnaire, index)));
+        if (echo) AppendDelimited(echo, u"^", IdText(*QuestionIn(m_pQuestionnaire, index)));
         return true;
     }
     if (echoMode != kStoredForm || !caretForm) return false;
@@ -143,7 +138,7 @@ bool CMasqueLanguage::ResolveCaretName(const CString& name, BYTE echoMode, BYTE 
     }
     *flag = IsOutsideItsLoop(index) ? 1 : 0;
     if (echo) {
-        const CString& shortcut = QuestionAt(m_pQuestionnaire, index)->Shortcut;
+        const CString& shortcut = QuestionIn(m_pQuestionnaire, index)->Shortcut;
         if (ReadsBackBare(*this, shortcut)) *echo += shortcut;
         else AppendDelimited(echo, u"^", shortcut);
     }
@@ -153,7 +148,7 @@ bool CMasqueLanguage::ResolveCaretName(const CString& name, BYTE echoMode, BYTE 
 void CMasqueLanguage::StaticTypeOfRef(CToken* token, int* depth, int* type) {
     *depth = 0;
     *type = VT_None;
-    if (!QuestionAt(m_pQuestionnaire, token->m_refIndex)) return;
+    if (!QuestionIn(m_pQuestionnaire, token->m_refIndex)) return;
     VariableKind kind = VariableNumber;
     int dimensions = 0;
     m_pQuestionnaire->GetVariableInfo(token->m_refIndex, true, &kind, &dimensions);

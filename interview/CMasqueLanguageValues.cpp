@@ -16,11 +16,6 @@
 
 namespace {
 
-CQuestion* QuestionAt(const CQuestionnaire* questionnaire, int index) {
-    if (!questionnaire || index < 0 || static_cast<size_t>(index) >= questionnaire->Questions.size()) return nullptr;
-    return questionnaire->Questions[static_cast<size_t>(index)];
-}
-
 bool IsClosedQuestion(const CQuestion& q) {
     return q.ElementType == CQuestion::Question &&
            (q.QuestionType == 1 || (q.QuestionType >= 6 && q.QuestionType <= 8));
@@ -57,7 +52,7 @@ bool UnansweredIsNR(const CQuestion& q) {
 
 bool CMasqueLanguage::FindModalityIndexDirect(const CQuestionnaire& questionnaire, int questionIndex, int code,
                                               int* position) {
-    const CQuestion* q = QuestionAt(&questionnaire, questionIndex);
+    const CQuestion* q = CMasqueLanguage::QuestionIn(&questionnaire, questionIndex);
     if (!q) return false;
     const bool closed = IsClosedQuestion(*q);
     if (closed || IsListedLoop(*q)) {
@@ -102,7 +97,7 @@ void CMasqueLanguage::ComputeQuestionValue(CMasqueLanguage* language, CToken* to
     token->Clear();
     const CQuestionnaire* questionnaire = language->m_pQuestionnaire;
     const int questionIndex = token->m_refIndex;
-    const CQuestion* q = QuestionAt(questionnaire, questionIndex);
+    const CQuestion* q = CMasqueLanguage::QuestionIn(questionnaire, questionIndex);
     if (!q) {
         token->m_type = VT_None;
         return;
@@ -115,6 +110,8 @@ void CMasqueLanguage::ComputeQuestionValue(CMasqueLanguage* language, CToken* to
     token->m_arrayDepth = static_cast<short>(depth);
 
     bool answered = false;
+    const bool isLoop = q->ElementType == CQuestion::Loop;
+    int loopParent = -2; // the parent whose iterations were written last
     const CMasqueSaisie* saisie = language->m_pSaisie;
     const int count = saisie ? saisie->GetResponseCount() : 0;
     CDWordArray iterations;
@@ -125,6 +122,12 @@ void CMasqueLanguage::ComputeQuestionValue(CMasqueLanguage* language, CToken* to
         const CReponse& record = *saisie->GetResponseAt(i);
         if (record.QuestionIndex != questionIndex || !CMasqueSaisie::HoldsAnswer(record.State)) continue;
         answered = true;
+        // Every iteration of one parent writes the same codes at the same place:
+        // the first one does it for all (the others follow it within the parent).
+        if (isLoop) {
+            if (record.Parent == loopParent) continue;
+            loopParent = record.Parent;
+        }
 
         // The element of the record's loop iterations, innermost loop first.
         CToken* target = token;
@@ -152,7 +155,7 @@ void CMasqueLanguage::ComputeQuestionValue(CMasqueLanguage* language, CToken* to
             }
         }
 
-        if (q->ElementType == CQuestion::Loop) {
+        if (isLoop) {
             saisie->GetAnsweredCodes(i, answeredCodes);
             DWordArrayToIntVector(answeredCodes, &codes);
             MapCodesToIndexes(language, *questionnaire, questionIndex, codes);
@@ -190,7 +193,7 @@ void CMasqueLanguage::EvaluateValueRef(CToken* token) {
 
 void CMasqueLanguage::EvaluateCodesRef(CToken* token) {
     EvaluateValueRef(token);
-    const CQuestion* q = QuestionAt(m_pQuestionnaire, token->m_refIndex);
+    const CQuestion* q = QuestionIn(m_pQuestionnaire, token->m_refIndex);
     if (!q || !q->HasModalities()) return;
     CStringArray codes;
     int width = 0;
@@ -203,14 +206,14 @@ void CMasqueLanguage::EvaluateCodesRef(CToken* token) {
 
 void CMasqueLanguage::EvaluateFactorRef(CToken* token) {
     double factor = NotAsked;
-    const CQuestion* q = QuestionAt(m_pQuestionnaire, token->m_refIndex);
+    const CQuestion* q = QuestionIn(m_pQuestionnaire, token->m_refIndex);
     const int count = m_pSaisie ? m_pSaisie->GetResponseCount() : 0;
     // An empty tree has no record to read.
     if (q && count > 0) {
         // Backward from the record before the position (from the last one at
         // position 0), then forward from the position; a position past the
         // tree searches it all.
-        const int before = m_position == 0 || m_position > count ? -1 : SubWrap(m_position, 1);
+        const int before = m_position == 0 || m_position > count ? -1 : m_position < 0 ? 0 : m_position - 1;
         int record = m_pSaisie->FindResponse(CMasqueSaisie::SearchBackward, before, q->ID);
         if (record == -1)
             record = m_pSaisie->FindResponse(CMasqueSaisie::SearchForward, m_position > count ? count : m_position,
@@ -234,7 +237,7 @@ void CMasqueLanguage::EvaluateFactorRef(CToken* token) {
 
 bool CMasqueLanguage::EvaluateQuestionObject(CToken* token) {
     if (CTazmoLanguage::EvaluateQuestionObject(token)) return true;
-    const CQuestion* q = QuestionAt(m_pQuestionnaire, token->m_refIndex);
+    const CQuestion* q = QuestionIn(m_pQuestionnaire, token->m_refIndex);
     if (!q) return false;
     const int record = m_pSaisie ? m_pSaisie->FindResponseInContext(q, m_position, true) : -1;
     SetScalar(token, VT_Question, record);
@@ -346,7 +349,7 @@ bool CMasqueLanguage::IsQuotaReached(CMasqueLanguage* language, const CMasqueSai
                 break;
             }
             int index = -1;
-            if (!questionnaire->FindQuestionIndexByID(id, &index) || !QuestionAt(questionnaire, index)) continue;
+            if (!questionnaire->FindQuestionIndexByID(id, &index) || !QuestionIn(questionnaire, index)) continue;
             CToken answer;
             answer.m_kind = TK_ValueRef;
             answer.m_refIndex = index;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kel/CKelControl.h"
+#include "kel/ConfigXmlFields.h"
 #include "survey/CMarkup.h"
 #include "survey/XmlReading.h"
 
@@ -15,40 +16,6 @@ T& Append(std::vector<T*>& objects) {
     auto ob = std::make_unique<T>();
     objects.push_back(ob.get());
     return *ob.release();
-}
-
-CString Attrib(const CMarkup& xml, const char16_t* name) { return xml.GetAttrib(name); }
-
-bool BoolAttrib(const CMarkup& xml, const char16_t* name, bool defaultValue) {
-    return ParseXmlBool(xml.GetAttrib(name), defaultValue);
-}
-
-CString ChildText(CMarkup& xml, const char16_t* name) {
-    CString text;
-    ReadChildText(xml, name, CString(), &text);
-    return text;
-}
-
-void ReadDateChild(CMarkup& xml, COleDateTime& date) { date.ParseDateTime(ChildText(xml, u"date")); }
-
-// Calls `read` inside every child `name` of the main element that follows the
-// last child found, in order.
-template <class Read>
-void ForEachChild(CMarkup& xml, const char16_t* name, Read read) {
-    while (xml.FindChildElem(name)) {
-        xml.IntoElem();
-        read();
-        xml.OutOfElem();
-    }
-}
-
-// Calls `read` inside the next child `name`, when there is one.
-template <class Read>
-void IntoChild(CMarkup& xml, const char16_t* name, Read read) {
-    if (!xml.FindChildElem(name)) return;
-    xml.IntoElem();
-    read();
-    xml.OutOfElem();
 }
 
 } // namespace
@@ -64,7 +31,7 @@ bool CKelControl::ReadConfig(const CString& text) {
     IntoChild(xml, u"outputs", [&] { ReadOutputs(xml); });
     IntoChild(xml, u"properties", [&] {
         ForEachChild(xml, u"category", [&] {
-            ReadProperties(xml, AddCategory(Attrib(xml, u"id"), Attrib(xml, u"name")));
+            ReadProperties(xml, AddCategory(xml.GetAttrib(u"id"), xml.GetAttrib(u"name")));
         });
         // Properties after the last category, directly under "properties".
         ReadProperties(xml, -1);
@@ -73,17 +40,17 @@ bool CKelControl::ReadConfig(const CString& text) {
 }
 
 void CKelControl::ReadInfo(CMarkup& xml) {
-    m_name = ChildText(xml, u"name");
-    ChildText(xml, u"guid"); // read for its place in the order only
+    ReadChildText(xml, u"name", CString(), &m_name);
+    xml.FindChildElem(u"guid"); // found for its place in the order only
     ReadVersionChild(xml, &m_version);
-    ReadDateChild(xml, m_date);
-    m_author = ChildText(xml, u"author");
-    m_company = ChildText(xml, u"company");
-    m_category = ChildText(xml, u"category");
+    ReadDateChild(xml, &m_date);
+    ReadChildText(xml, u"author", CString(), &m_author);
+    ReadChildText(xml, u"company", CString(), &m_company);
+    ReadChildText(xml, u"category", CString(), &m_category);
     ReadShowControlChild(xml, &m_showControl);
     IntoChild(xml, u"constraints", [&] {
         ForEachChild(xml, u"constraint", [&] {
-            const CString on = Attrib(xml, u"on");
+            const CString on = xml.GetAttrib(u"on");
             if (on == u"questions") {
                 ReadQuestionKinds(xml);
             } else if (on == u"controls") {
@@ -98,7 +65,7 @@ void CKelControl::ReadInfo(CMarkup& xml) {
 }
 
 void CKelControl::ReadOutputs(CMarkup& xml) {
-    const CString defaultId = Attrib(xml, u"defaultOutput");
+    const CString defaultId = xml.GetAttrib(u"defaultOutput");
     ForEachChild(xml, u"output", [&] {
         CKelControlOutput& output = Append(m_outputs);
         ReadOutput(xml, output);
@@ -108,22 +75,22 @@ void CKelControl::ReadOutputs(CMarkup& xml) {
 }
 
 void CKelControl::ReadOutput(CMarkup& xml, CKelControlOutput& output) {
-    output.m_id = Attrib(xml, u"id");
-    output.m_defaultGeneration = BoolAttrib(xml, u"defaultGeneration", false);
-    output.m_description = ChildText(xml, u"description");
-    output.m_condition = ChildText(xml, u"condition");
+    GetAttribString(xml, u"id", &output.m_id);
+    GetAttribBool(xml, u"defaultGeneration", false, &output.m_defaultGeneration);
+    ReadChildText(xml, u"description", CString(), &output.m_description);
+    ReadChildText(xml, u"condition", CString(), &output.m_condition);
     ForEachChild(xml, u"content", [&] { ReadContent(xml, Append(output.m_contents)); });
 }
 
 void CKelControl::ReadContent(CMarkup& xml, CKelControlContent& content) {
-    content.m_fileName = Attrib(xml, u"fileName");
-    content.m_mode = KelNumberOfName(KelResourceModeName, Attrib(xml, u"mode"), kelModeDynamic);
-    content.m_position = KelNumberOfName(KelContentPositionName, Attrib(xml, u"position"), kelPositionPlaceholder);
-    content.m_type = KelNumberOfName(KelContentTypeName, Attrib(xml, u"type"), kelContentText);
-    content.m_yield = ChildText(xml, u"yield");
+    GetAttribString(xml, u"fileName", &content.m_fileName);
+    content.m_mode = KelNumberOfName(KelResourceModeName, xml.GetAttrib(u"mode"), kelModeDynamic);
+    content.m_position = KelNumberOfName(KelContentPositionName, xml.GetAttrib(u"position"), kelPositionPlaceholder);
+    content.m_type = KelNumberOfName(KelContentTypeName, xml.GetAttrib(u"type"), kelContentText);
+    ReadChildText(xml, u"yield", CString(), &content.m_yield);
     ForEachChild(xml, u"attribute", [&] {
-        const CString name = Attrib(xml, u"name");
-        content.m_attributes[name] = ChildText(xml, u"value");
+        const CString name = xml.GetAttrib(u"name");
+        ReadChildText(xml, u"value", CString(), &content.m_attributes[name]);
     });
 }
 
@@ -138,32 +105,32 @@ void CKelControl::ReadProperties(CMarkup& xml, int categoryIndex) {
 
 void CKelControl::ReadProperty(CMarkup& xml, CKelControlProperty& property) {
     // "xsi:type" and "require" are not kept.
-    property.m_id = Attrib(xml, u"id");
-    property.m_name = Attrib(xml, u"name");
-    property.m_visible = BoolAttrib(xml, u"visible", true);
-    property.m_type = KelNumberOfName(KelPropertyTypeName, Attrib(xml, u"type"), kelPropertyString);
-    property.m_description = ChildText(xml, u"description");
-    property.m_value = ChildText(xml, u"value");
+    GetAttribString(xml, u"id", &property.m_id);
+    GetAttribString(xml, u"name", &property.m_name);
+    GetAttribBool(xml, u"visible", true, &property.m_visible);
+    property.m_type = KelNumberOfName(KelPropertyTypeName, xml.GetAttrib(u"type"), kelPropertyString);
+    ReadChildText(xml, u"description", CString(), &property.m_description);
+    ReadChildText(xml, u"value", CString(), &property.m_value);
     IntoChild(xml, u"options", [&] {
-        ForEachChild(xml, u"option", [&] { property.AddOption(Attrib(xml, u"text"), Attrib(xml, u"value")); });
+        ForEachChild(xml, u"option", [&] { property.AddOption(xml.GetAttrib(u"text"), xml.GetAttrib(u"value")); });
     });
 }
 
 void CKelControl::ReadQuestionKinds(CMarkup& xml) {
-    m_applyToChapter = BoolAttrib(xml, u"chapter", false);
-    m_applyToSingle = BoolAttrib(xml, u"single", false);
-    m_applyToMultiple = BoolAttrib(xml, u"multiple", false);
-    m_applyToNumeric = BoolAttrib(xml, u"numeric", false);
-    m_applyToOpen = BoolAttrib(xml, u"open", false);
-    m_applyToDate = BoolAttrib(xml, u"date", false);
+    GetAttribBool(xml, u"chapter", false, &m_applyToChapter);
+    GetAttribBool(xml, u"single", false, &m_applyToSingle);
+    GetAttribBool(xml, u"multiple", false, &m_applyToMultiple);
+    GetAttribBool(xml, u"numeric", false, &m_applyToNumeric);
+    GetAttribBool(xml, u"open", false, &m_applyToOpen);
+    GetAttribBool(xml, u"date", false, &m_applyToDate);
 }
 
 void CKelControl::ReadControlKinds(CMarkup& xml) {
-    m_childOfEdit = BoolAttrib(xml, u"edit", false);
-    m_childOfBlock = BoolAttrib(xml, u"block", false);
-    m_childOfLabel = BoolAttrib(xml, u"label", false);
-    m_childOfSemiOpen = BoolAttrib(xml, u"semiopen", false);
-    m_childOfCheck = BoolAttrib(xml, u"check", false);
+    GetAttribBool(xml, u"edit", false, &m_childOfEdit);
+    GetAttribBool(xml, u"block", false, &m_childOfBlock);
+    GetAttribBool(xml, u"label", false, &m_childOfLabel);
+    GetAttribBool(xml, u"semiopen", false, &m_childOfSemiOpen);
+    GetAttribBool(xml, u"check", false, &m_childOfCheck);
 }
 
 void CKelControl::ReadDefaultSize(CMarkup& xml) {
@@ -178,12 +145,12 @@ bool CKelControl::ReadLegacyConfig(CMarkup& xml) {
 }
 
 void CKelControl::ReadLegacyInfo(CMarkup& xml) {
-    m_name = ChildText(xml, u"name");
-    m_legacyId = ChildText(xml, u"id");
-    m_author = ChildText(xml, u"author");
+    ReadChildText(xml, u"name", CString(), &m_name);
+    ReadChildText(xml, u"id", CString(), &m_legacyId);
+    ReadChildText(xml, u"author", CString(), &m_author);
     ReadVersionChild(xml, &m_version);
-    ReadDateChild(xml, m_date);
-    m_category = ChildText(xml, u"category");
+    ReadDateChild(xml, &m_date);
+    ReadChildText(xml, u"category", CString(), &m_category);
     ReadShowControlChild(xml, &m_showControl);
     // A second "applyto" replaces what the first one set.
     for (int pass = 0; pass < 2; ++pass) {
@@ -198,15 +165,17 @@ void CKelControl::ReadVariables(CMarkup& xml) {
     std::map<CString, int> categories; // made by this reader, by exact text
     ForEachChild(xml, u"variable", [&] {
         CKelControlProperty& property = Append(m_properties);
-        property.m_id = Attrib(xml, u"name");
+        GetAttribString(xml, u"name", &property.m_id);
         property.m_name = property.m_id;
-        property.m_visible = BoolAttrib(xml, u"visible", true);
-        const CString type = ChildText(xml, u"type");
+        GetAttribBool(xml, u"visible", true, &property.m_visible);
+        CString type;
+        ReadChildText(xml, u"type", CString(), &type);
         property.m_type = kelPropertyString;
         for (int i = 0; i < 4; ++i)
             if (type.CompareNoCase(kLegacyTypes[i]) == 0) property.m_type = i;
-        property.m_value = ChildText(xml, u"value");
-        const CString category = ChildText(xml, u"category");
+        ReadChildText(xml, u"value", CString(), &property.m_value);
+        CString category;
+        ReadChildText(xml, u"category", CString(), &category);
         const auto found = categories.find(category);
         property.m_categoryIndex =
             found != categories.end() ? found->second : (categories[category] = AddCategory(category, category));

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "kel/CKelControl.h"
+#include "kel/TextBudget.h"
 #include "kel/TextFile.h"
 #include "kel/ZipArchive.h"
 #include "platform/PathUtils.h"
 
 namespace {
-
-const char16_t* const kFolderOfMode[] = {u"Dynamic", u"Share", u"Static"};
 
 // Generation inserts these texts into the page: they are read at load time.
 bool IsInsertedText(const CKelControlContent& content) {
@@ -27,9 +26,10 @@ bool IsInsertedText(const CKelControlContent& content) {
 // "Resources/<Mode>/<file>" inside the folder, every component found without
 // regard to case; a name that would leave the package is missing.
 bool ReadFolderText(const CString& folderPath, int mode, const CString& fileName, CString& text) {
-    if (mode < 0 || mode > 2 || !IsPackageFileName(fileName)) return false;
+    const CString folder = KelResourceModeFolder(mode);
+    if (folder.IsEmpty() || !IsPackageFileName(fileName)) return false;
     CString path;
-    const CString relative = CString(u"Resources/") + kFolderOfMode[mode] + u'/' + fileName;
+    const CString relative = u"Resources/" + folder + u'/' + fileName;
     return PathResolveInRoot(folderPath, relative, path) == PathResolve::found && ReadTextFile(path, text);
 }
 
@@ -40,22 +40,6 @@ struct InsertedText {
     CKelControl::TextMap* texts;
     CString text;
     bool read = false;
-};
-
-// All inserted texts of one package together stay below this many bytes of UTF-16,
-// so a small archive of highly compressed texts cannot exhaust the host's memory.
-constexpr uint64_t kMaxInsertedTextBytes = uint64_t(256) << 20;
-
-// Counts what the texts read so far hold; false once the package is over budget.
-class TextBudget {
-public:
-    bool Take(const CString& text) {
-        m_used += static_cast<uint64_t>(text.GetLength()) * 2;
-        return m_used <= kMaxInsertedTextBytes;
-    }
-
-private:
-    uint64_t m_used = 0;
 };
 
 } // namespace

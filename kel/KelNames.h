@@ -1,5 +1,6 @@
 // The package model's numbered kinds (content types, positions, resource modes,
-// property types) and their names as the descriptor writes them.
+// property types) and their names as the descriptor writes them; the resource
+// modes also with their folder names.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,9 @@ enum KelPropertyType : int32_t {
 CString KelContentTypeName(int type);
 CString KelContentPositionName(int position);
 CString KelResourceModeName(int mode);
+// The folder under "Resources/" that keeps a mode's files in a folder package:
+// "Dynamic", "Share", "Static" (found without regard to case, this spelling first).
+CString KelResourceModeFolder(int mode);
 CString KelPropertyTypeName(int type);
 
 // The first number, counting up from 0, whose name equals the text exactly;

@@ -8,25 +8,25 @@
 namespace {
 
 // Listing and opening report read failures apart from everything else.
-int FromDirectoryCode(int code) { return code == ZD_Error ? ZR_Read : ZR_Corrupt; }
+ZipResult FromDirectoryCode(ZipDirCode code) { return code == ZD_Error ? ZR_Read : ZR_Corrupt; }
 
 } // namespace
 
-int ZipArchive::Open(const CString& fileName) {
+ZipOpenResult ZipArchive::Open(const CString& fileName) {
     if (m_open) return ZR_InUse;
     m_rootFolder = PathCurrentDirectory() + u'/';
     if (!m_file.Open(fileName)) return ZR_NoFile;
     return Opened(m_directory.Open(&m_file));
 }
 
-int ZipArchive::OpenMemory(const void* data, size_t size) {
+ZipOpenResult ZipArchive::OpenMemory(const void* data, size_t size) {
     if (m_open) return ZR_InUse;
     m_rootFolder = PathCurrentDirectory() + u'/';
     m_file.OpenMemory(data, size);
     return Opened(m_directory.Open(&m_file));
 }
 
-int ZipArchive::Opened(int directoryCode) {
+ZipOpenResult ZipArchive::Opened(ZipDirCode directoryCode) {
     if (directoryCode != ZD_Ok) {
         m_file.Close();
         return directoryCode;
@@ -37,7 +37,7 @@ int ZipArchive::Opened(int directoryCode) {
     return ZR_Ok;
 }
 
-int ZipArchive::Close() {
+ZipResult ZipArchive::Close() {
     CloseOpenEntry();
     m_directory.Close();
     m_file.Close();
@@ -52,7 +52,7 @@ void ZipArchive::CloseOpenEntry() {
     m_openIndex = -1;
 }
 
-int ZipArchive::GetEntry(int index, ZipEntry& entry) {
+ZipResult ZipArchive::GetEntry(int index, ZipEntry& entry) {
     if (!m_open || index < -1 || index >= m_directory.EntryCount()) return ZR_Args;
     CloseOpenEntry();
     if (index == -1) {
@@ -65,9 +65,9 @@ int ZipArchive::GetEntry(int index, ZipEntry& entry) {
         return ZR_Ok;
     }
     m_cachedIndex = -1;
-    if (const int r = m_directory.GoToEntry(index)) return FromDirectoryCode(r);
+    if (const ZipDirCode r = m_directory.GoToEntry(index)) return FromDirectoryCode(r);
     uint64_t dataOffset = 0;
-    if (const int r = m_directory.CheckLocalHeader(dataOffset)) return FromDirectoryCode(r);
+    if (const ZipDirCode r = m_directory.CheckLocalHeader(dataOffset)) return FromDirectoryCode(r);
 
     const ZipCentralDirectory::Header& h = m_directory.CurrentHeader();
     const std::string& stored = m_directory.CurrentName();
@@ -84,24 +84,24 @@ int ZipArchive::GetEntry(int index, ZipEntry& entry) {
     return ZR_Ok;
 }
 
-int ZipArchive::OpenForExtraction(int index) {
+ZipResult ZipArchive::OpenForExtraction(int index) {
     CloseOpenEntry();
-    if (const int r = m_directory.GoToEntry(index)) return FromDirectoryCode(r);
+    if (const ZipDirCode r = m_directory.GoToEntry(index)) return FromDirectoryCode(r);
     // Encryption is not supported: refused here, so listing still shows the entry.
     if (m_directory.CurrentHeader().flags & ZipCentralDirectory::flagEncrypted) return ZR_Corrupt;
-    if (const int r = m_directory.OpenEntry()) return r == ZD_NoMemory ? ZR_Flate : FromDirectoryCode(r);
+    if (const ZipDirCode r = m_directory.OpenEntry()) return r == ZD_NoMemory ? ZR_Flate : FromDirectoryCode(r);
     m_openIndex = index;
     return ZR_Ok;
 }
 
-int ZipArchive::Extract(int index, void* buffer, uint32_t size, int mode, ZipExtractInfo* info) {
+ZipResult ZipArchive::Extract(int index, void* buffer, uint32_t size, int mode, ZipExtractInfo* info) {
     if (info) *info = ZipExtractInfo();
     if (!m_open || index < 0 || index >= m_directory.EntryCount()) return ZR_Args;
     switch (mode) {
     case ZM_Memory: {
         if (!buffer && size) return ZR_Args;
         if (index != m_openIndex)
-            if (const int r = OpenForExtraction(index)) return r;
+            if (const ZipResult r = OpenForExtraction(index)) return r;
         const int produced = m_directory.ReadEntry(buffer, size, info);
         if (produced > 0) return ZR_More;
         CloseOpenEntry();
@@ -110,7 +110,7 @@ int ZipArchive::Extract(int index, void* buffer, uint32_t size, int mode, ZipExt
     case ZM_Handle: {
         CFile* out = static_cast<CFile*>(buffer);
         if (!out || !out->IsOpen()) return ZR_Args;
-        if (const int r = OpenForExtraction(index)) return r;
+        if (const ZipResult r = OpenForExtraction(index)) return r;
         return ExtractToFile(*out, info);
     }
     case ZM_File:
@@ -120,8 +120,8 @@ int ZipArchive::Extract(int index, void* buffer, uint32_t size, int mode, ZipExt
     }
 }
 
-int ZipArchive::ExtractToNamedFile(int index, const char16_t* name, ZipExtractInfo* info) {
-    if (const int r = OpenForExtraction(index)) return r;
+ZipResult ZipArchive::ExtractToNamedFile(int index, const char16_t* name, ZipExtractInfo* info) {
+    if (const ZipResult r = OpenForExtraction(index)) return r;
     const std::string& stored = m_directory.CurrentName();
     const CString target = name ? CString(name) : ZipEntry::NameFromBytes(stored.data(), stored.size());
     const bool folder = !target.IsEmpty() && IsPathSeparator(target[target.GetLength() - 1]);
@@ -141,7 +141,7 @@ int ZipArchive::ExtractToNamedFile(int index, const char16_t* name, ZipExtractIn
         CloseOpenEntry();
         return ZR_NoFile;
     }
-    int result = ExtractToFile(out, info);
+    ZipResult result = ExtractToFile(out, info);
     try {
         out.Close();
     } catch (const CFileException&) {
@@ -150,12 +150,12 @@ int ZipArchive::ExtractToNamedFile(int index, const char16_t* name, ZipExtractIn
     return result;
 }
 
-int ZipArchive::ExtractToFile(CFile& out, ZipExtractInfo* info) {
+ZipResult ZipArchive::ExtractToFile(CFile& out, ZipExtractInfo* info) {
     constexpr uint32_t kChunk = 16384;
     const std::unique_ptr<unsigned char[]> chunk(new unsigned char[kChunk]);
     ZipExtractInfo step;
     uint32_t written = 0;
-    int result = ZR_Ok;
+    ZipResult result = ZR_Ok;
     for (;;) {
         const int produced = m_directory.ReadEntry(chunk.get(), kChunk, &step);
         if (produced < 0) {
@@ -181,9 +181,9 @@ int ZipArchive::ExtractToFile(CFile& out, ZipExtractInfo* info) {
     return result;
 }
 
-int ZipArchive::ExtractWhole(int index, std::string& bytes, uint32_t maxSize) {
+ZipResult ZipArchive::ExtractWhole(int index, std::string& bytes, uint32_t maxSize) {
     ZipEntry entry;
-    int r = index < 0 ? ZR_Args : GetEntry(index, entry);
+    ZipResult r = index < 0 ? ZR_Args : GetEntry(index, entry);
     if (r == ZR_Ok && entry.m_uncompressedSize > maxSize) r = ZR_Args;
     if (r != ZR_Ok) {
         bytes.clear();

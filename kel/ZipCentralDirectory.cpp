@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/LittleEndian.h"
+
 namespace {
 
 constexpr uint32_t kEndSignature = 0x06054b50;
@@ -16,11 +18,6 @@ constexpr uint32_t kLocalHeaderSize = 30;
 constexpr uint64_t kEndSearchLimit = 65535;
 constexpr uint32_t kEndWindow = 1024;
 constexpr uint32_t kReadBufferSize = 16384;
-
-uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const unsigned char* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 } // namespace
 
@@ -46,7 +43,7 @@ bool ZipCentralDirectory::ReadAt(uint64_t position, void* buffer, uint32_t count
     return m_file->Read(buffer, count) == count;
 }
 
-int ZipCentralDirectory::FindEndRecord(uint64_t& position) {
+ZipDirCode ZipCentralDirectory::FindEndRecord(uint64_t& position) {
     position = 0;
     if (!m_file->CanSeek()) return ZD_Ok;
     const uint64_t size = m_file->Size();
@@ -59,7 +56,7 @@ int ZipCentralDirectory::FindEndRecord(uint64_t& position) {
         const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(kEndWindow + 4, back));
         if (!ReadAt(start, window, length)) break;
         for (uint32_t i = length - 3; i-- > 0;) {
-            if (Get32(window + i) == kEndSignature) {
+            if (ReadLE32(window + i) == kEndSignature) {
                 position = start + i;
                 return ZD_Ok;
             }
@@ -68,7 +65,7 @@ int ZipCentralDirectory::FindEndRecord(uint64_t& position) {
     return ZD_Ok;
 }
 
-int ZipCentralDirectory::Open(ZipFile* file) {
+ZipDirCode ZipCentralDirectory::Open(ZipFile* file) {
     Close();
     m_file = file;
     uint64_t endPosition = 0;
@@ -79,10 +76,10 @@ int ZipCentralDirectory::Open(ZipFile* file) {
         m_file = nullptr;
         return ZD_Error;
     }
-    const uint16_t disk = Get16(record + 4), directoryDisk = Get16(record + 6);
-    const uint16_t entriesHere = Get16(record + 8), entries = Get16(record + 10);
-    m_directorySize = Get32(record + 12);
-    m_directoryOffset = Get32(record + 16);
+    const uint16_t disk = ReadLE16(record + 4), directoryDisk = ReadLE16(record + 6);
+    const uint16_t entriesHere = ReadLE16(record + 8), entries = ReadLE16(record + 10);
+    m_directorySize = ReadLE32(record + 12);
+    m_directoryOffset = ReadLE32(record + 16);
     const uint64_t directoryEnd = uint64_t(m_directoryOffset) + m_directorySize;
     if (disk != 0 || directoryDisk != 0 || entriesHere != entries || directoryEnd > endPosition) {
         m_file = nullptr;
@@ -106,38 +103,38 @@ void ZipCentralDirectory::Close() {
     m_name.clear();
 }
 
-int ZipCentralDirectory::ReadCurrentHeader() {
+ZipDirCode ZipCentralDirectory::ReadCurrentHeader() {
     unsigned char h[kCentralHeaderSize];
     if (!ReadAt(m_currentPosition, h, kCentralHeaderSize)) return ZD_Error;
-    if (Get32(h) != kCentralSignature) return ZD_BadZip;
+    if (ReadLE32(h) != kCentralSignature) return ZD_BadZip;
     Header& c = m_header;
-    c.versionMadeBy = Get16(h + 4);
-    c.versionNeeded = Get16(h + 6);
-    c.flags = Get16(h + 8);
-    c.method = Get16(h + 10);
-    c.dosTime = Get16(h + 12);
-    c.dosDate = Get16(h + 14);
-    c.crc = Get32(h + 16);
-    c.compressedSize = Get32(h + 20);
-    c.uncompressedSize = Get32(h + 24);
-    c.nameLength = Get16(h + 28);
-    c.extraLength = Get16(h + 30);
-    c.commentLength = Get16(h + 32);
-    c.diskStart = Get16(h + 34);
-    c.internalAttributes = Get16(h + 36);
-    c.externalAttributes = Get32(h + 38);
-    c.localOffset = Get32(h + 42);
+    c.versionMadeBy = ReadLE16(h + 4);
+    c.versionNeeded = ReadLE16(h + 6);
+    c.flags = ReadLE16(h + 8);
+    c.method = ReadLE16(h + 10);
+    c.dosTime = ReadLE16(h + 12);
+    c.dosDate = ReadLE16(h + 14);
+    c.crc = ReadLE32(h + 16);
+    c.compressedSize = ReadLE32(h + 20);
+    c.uncompressedSize = ReadLE32(h + 24);
+    c.nameLength = ReadLE16(h + 28);
+    c.extraLength = ReadLE16(h + 30);
+    c.commentLength = ReadLE16(h + 32);
+    c.diskStart = ReadLE16(h + 34);
+    c.internalAttributes = ReadLE16(h + 36);
+    c.externalAttributes = ReadLE32(h + 38);
+    c.localOffset = ReadLE32(h + 42);
     m_name.resize(c.nameLength);
     if (c.nameLength && m_file->Read(m_name.data(), c.nameLength) != c.nameLength) return ZD_Error;
     return ZD_Ok;
 }
 
-int ZipCentralDirectory::GoToEntry(int index) {
+ZipDirCode ZipCentralDirectory::GoToEntry(int index) {
     if (!m_file || index < 0 || index >= m_entryCount) return ZD_BadState;
     if (m_currentIndex < 0 || index < m_currentIndex) {
         m_currentIndex = 0;
         m_currentPosition = m_bytesBefore + m_directoryOffset;
-        if (const int r = ReadCurrentHeader()) {
+        if (const ZipDirCode r = ReadCurrentHeader()) {
             m_currentIndex = -1;
             return r;
         }
@@ -146,7 +143,7 @@ int ZipCentralDirectory::GoToEntry(int index) {
         m_currentPosition += kCentralHeaderSize + uint64_t(m_header.nameLength) + m_header.extraLength +
                              m_header.commentLength;
         ++m_currentIndex;
-        if (const int r = ReadCurrentHeader()) {
+        if (const ZipDirCode r = ReadCurrentHeader()) {
             m_currentIndex = -1;
             return r;
         }
@@ -154,20 +151,20 @@ int ZipCentralDirectory::GoToEntry(int index) {
     return ZD_Ok;
 }
 
-int ZipCentralDirectory::CheckLocalHeader(uint64_t& dataOffset) {
+ZipDirCode ZipCentralDirectory::CheckLocalHeader(uint64_t& dataOffset) {
     if (!m_file || m_currentIndex < 0) return ZD_BadState;
     const uint64_t position = m_bytesBefore + m_header.localOffset;
     unsigned char h[kLocalHeaderSize];
     if (!ReadAt(position, h, kLocalHeaderSize)) return ZD_Error;
-    if (Get32(h) != kLocalSignature) return ZD_BadZip;
-    const uint16_t flags = Get16(h + 6), method = Get16(h + 8);
+    if (ReadLE32(h) != kLocalSignature) return ZD_BadZip;
+    const uint16_t flags = ReadLE16(h + 6), method = ReadLE16(h + 8);
     if (method != m_header.method || (method != methodStored && method != methodDeflated)) return ZD_BadZip;
     if (!((flags | m_header.flags) & flagDataDescriptor) &&
-        (Get32(h + 14) != m_header.crc || Get32(h + 18) != m_header.compressedSize ||
-         Get32(h + 22) != m_header.uncompressedSize))
+        (ReadLE32(h + 14) != m_header.crc || ReadLE32(h + 18) != m_header.compressedSize ||
+         ReadLE32(h + 22) != m_header.uncompressedSize))
         return ZD_BadZip;
-    if (Get16(h + 26) != m_header.nameLength) return ZD_BadZip;
-    const uint16_t extraLength = Get16(h + 28);
+    if (ReadLE16(h + 26) != m_header.nameLength) return ZD_BadZip;
+    const uint16_t extraLength = ReadLE16(h + 28);
     const uint64_t extraPosition = position + kLocalHeaderSize + m_header.nameLength;
     unsigned char extra[512];
     m_file->Seek(extraPosition);
@@ -180,10 +177,10 @@ int ZipCentralDirectory::CheckLocalHeader(uint64_t& dataOffset) {
     return ZD_Ok;
 }
 
-int ZipCentralDirectory::OpenEntry() {
+ZipDirCode ZipCentralDirectory::OpenEntry() {
     CloseEntry();
     uint64_t dataOffset = 0;
-    if (const int r = CheckLocalHeader(dataOffset)) return r;
+    if (const ZipDirCode r = CheckLocalHeader(dataOffset)) return r;
     std::unique_ptr<EntryRead> read(new (std::nothrow) EntryRead);
     if (!read) return ZD_NoMemory;
     read->buffer.reset(new (std::nothrow) unsigned char[kReadBufferSize]);
@@ -255,7 +252,7 @@ int ZipCentralDirectory::ReadEntry(void* buffer, uint32_t size, ZipExtractInfo* 
     return static_cast<int>(produced);
 }
 
-int ZipCentralDirectory::CloseEntry() {
+ZipDirCode ZipCentralDirectory::CloseEntry() {
     if (!m_read) return ZD_NoOpenEntry;
     const bool badCrc = m_read->uncompressedLeft == 0 && m_read->crc != m_read->expectedCrc;
     if (m_read->inflating) inflateEnd(&m_read->stream);

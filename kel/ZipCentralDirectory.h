@@ -29,37 +29,37 @@ public:
     ZipCentralDirectory& operator=(const ZipCentralDirectory&) = delete;
 
     // Reads the end record of the open file; a ZipDirCode.
-    int Open(ZipFile* file);
+    ZipDirCode Open(ZipFile* file);
     void Close();
 
     int EntryCount() const { return m_entryCount; }
     uint64_t BytesBefore() const { return m_bytesBefore; }
 
     // Walks to entry `index` (0 <= index < count) and reads its header and name.
-    int GoToEntry(int index);
+    ZipDirCode GoToEntry(int index);
     int CurrentIndex() const { return m_currentIndex; }
     const Header& CurrentHeader() const { return m_header; }
     const std::string& CurrentName() const { return m_name; }
 
     // Checks the current entry's local header against its central header and reads
     // the local extra field; gives where the entry's data start.
-    int CheckLocalHeader(uint64_t& dataOffset);
+    ZipDirCode CheckLocalHeader(uint64_t& dataOffset);
 
     // Opens the current entry for reading (its local header checked again).
-    int OpenEntry();
+    ZipDirCode OpenEntry();
     bool IsEntryOpen() const { return m_read != nullptr; }
     // Bytes produced into `buffer`, at most `size` and the entry's bytes not yet
     // produced; -1 when a read failed before anything was produced.
     int ReadEntry(void* buffer, uint32_t size, ZipExtractInfo* info);
     // Frees the read state; ZD_BadCrc when the whole entry was read and its CRC-32 differs.
-    int CloseEntry();
+    ZipDirCode CloseEntry();
 
 private:
     struct EntryRead;
 
-    int FindEndRecord(uint64_t& position);
+    ZipDirCode FindEndRecord(uint64_t& position);
     bool ReadAt(uint64_t position, void* buffer, uint32_t count);
-    int ReadCurrentHeader();
+    ZipDirCode ReadCurrentHeader();
 
     ZipFile* m_file = nullptr;
     int m_entryCount = 0;

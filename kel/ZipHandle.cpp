@@ -6,17 +6,21 @@
 namespace {
 
 // Per thread, so that packages loaded on two threads do not mix their results.
-thread_local int t_lastResult = ZR_Ok;
+thread_local ZipOpenResult t_lastResult = ZR_Ok;
 
-int Keep(int result) { return t_lastResult = result; }
+template <class Result>
+Result Keep(Result result) {
+    t_lastResult = result;
+    return result;
+}
 
-ZipArchive* ArchiveOf(ZipHandle* handle, int& result) {
+ZipArchive* ArchiveOf(ZipHandle* handle, ZipResult& result) {
     result = !handle ? ZR_Args : (handle->kind != ZipHandle::kindZip || !handle->archive) ? ZR_NotHandle : ZR_Ok;
     return result == ZR_Ok ? handle->archive : nullptr;
 }
 
 template <class OpenCall>
-int OpenHandle(ZipHandle*& handle, OpenCall open) {
+ZipOpenResult OpenHandle(ZipHandle*& handle, OpenCall open) {
     handle = nullptr;
     ZipHandle* made = new (std::nothrow) ZipHandle;
     if (made) made->archive = new (std::nothrow) ZipArchive;
@@ -24,7 +28,7 @@ int OpenHandle(ZipHandle*& handle, OpenCall open) {
         delete made;
         return Keep(ZR_Flate);
     }
-    const int result = open(*made->archive);
+    const ZipOpenResult result = open(*made->archive);
     if (result != ZR_Ok) {
         delete made->archive;
         delete made;
@@ -36,29 +40,29 @@ int OpenHandle(ZipHandle*& handle, OpenCall open) {
 
 } // namespace
 
-int ZipHandleOpen(const CString& fileName, ZipHandle*& handle) {
+ZipOpenResult ZipHandleOpen(const CString& fileName, ZipHandle*& handle) {
     return OpenHandle(handle, [&](ZipArchive& archive) { return archive.Open(fileName); });
 }
 
-int ZipHandleOpenMemory(const void* data, size_t size, ZipHandle*& handle) {
+ZipOpenResult ZipHandleOpenMemory(const void* data, size_t size, ZipHandle*& handle) {
     return OpenHandle(handle, [&](ZipArchive& archive) { return archive.OpenMemory(data, size); });
 }
 
-int ZipHandleGetEntry(ZipHandle* handle, int index, ZipEntry& entry) {
-    int result;
+ZipResult ZipHandleGetEntry(ZipHandle* handle, int index, ZipEntry& entry) {
+    ZipResult result;
     ZipArchive* archive = ArchiveOf(handle, result);
     return Keep(archive ? archive->GetEntry(index, entry) : result);
 }
 
-int ZipHandleExtract(ZipHandle* handle, int index, void* buffer, uint32_t size, int mode, ZipExtractInfo* info) {
+ZipResult ZipHandleExtract(ZipHandle* handle, int index, void* buffer, uint32_t size, int mode, ZipExtractInfo* info) {
     if (info) *info = ZipExtractInfo();
-    int result;
+    ZipResult result;
     ZipArchive* archive = ArchiveOf(handle, result);
     return Keep(archive ? archive->Extract(index, buffer, size, mode, info) : result);
 }
 
-int ZipHandleClose(ZipHandle* handle) {
-    int result;
+ZipResult ZipHandleClose(ZipHandle* handle) {
+    ZipResult result;
     ZipArchive* archive = ArchiveOf(handle, result);
     if (!archive) return Keep(result);
     archive->Close();
@@ -67,4 +71,4 @@ int ZipHandleClose(ZipHandle* handle) {
     return Keep(ZR_Ok);
 }
 
-int ZipLastResult() { return t_lastResult; }
+ZipOpenResult ZipLastResult() { return t_lastResult; }

@@ -16,14 +16,15 @@ struct ZipHandle {
     ZipArchive* archive = nullptr;
 };
 
-// A new handle in `handle` on success; null and the failing code otherwise.
-int ZipHandleOpen(const CString& fileName, ZipHandle*& handle);
-int ZipHandleOpenMemory(const void* data, size_t size, ZipHandle*& handle);
-int ZipHandleGetEntry(ZipHandle* handle, int index, ZipEntry& entry);
-int ZipHandleExtract(ZipHandle* handle, int index, void* buffer, uint32_t size, int mode = ZM_Memory,
-                     ZipExtractInfo* info = nullptr);
+// A new handle in `handle` on success; null and the failing code otherwise
+// (ZR_Flate when the handle cannot be made).
+ZipOpenResult ZipHandleOpen(const CString& fileName, ZipHandle*& handle);
+ZipOpenResult ZipHandleOpenMemory(const void* data, size_t size, ZipHandle*& handle);
+ZipResult ZipHandleGetEntry(ZipHandle* handle, int index, ZipEntry& entry);
+ZipResult ZipHandleExtract(ZipHandle* handle, int index, void* buffer, uint32_t size, int mode = ZM_Memory,
+                           ZipExtractInfo* info = nullptr);
 // Closes the archive and frees the handle: ZR_Ok; ZR_Args for null, ZR_NotHandle
 // for a handle of another kind (which is left alone).
-int ZipHandleClose(ZipHandle* handle);
-// The result of the last call above on this thread.
-int ZipLastResult();
+ZipResult ZipHandleClose(ZipHandle* handle);
+// The result of the last call above on this thread: after an open, of either family.
+ZipOpenResult ZipLastResult();

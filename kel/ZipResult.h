@@ -28,6 +28,23 @@ enum ZipDirCode : int32_t {
     ZD_BadCrc = -105,      // CRC-32 mismatch on a completely read entry
 };
 
+// What ZipArchive::Open returns, from one of two families told apart by sign: the
+// archive's own ZR_Ok, ZR_InUse or ZR_NoFile, or, when the file opened but holds no
+// readable directory, the directory reader's code passed on unchanged (ZD_Error,
+// ZD_BadZip). It reads as the code's value, so it compares with either family
+// (ZR_Ok and ZD_Ok are both 0).
+class ZipOpenResult {
+public:
+    constexpr ZipOpenResult(ZipResult result) : m_code(result) {}
+    constexpr ZipOpenResult(ZipDirCode code) : m_code(code) {}
+    constexpr operator int32_t() const { return m_code; }
+    // A code of the directory reader, not of the archive.
+    constexpr bool IsDirectoryCode() const { return m_code < 0; }
+
+private:
+    int32_t m_code;
+};
+
 // Where Extract puts an entry's bytes.
 enum ZipExtractMode : int {
     ZM_File = 1,   // buffer: a const char16_t* file name under the root folder (null: the entry's name)

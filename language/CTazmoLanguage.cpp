@@ -76,15 +76,7 @@ bool CTazmoLanguage::CompileScript(const CString& text, CodeVector* code, int* e
     TokenVector tokens;
     bool ok = false;
     try {
-        ok = Tokenize(text, &tokens, errorCode, errorStart, errorLength, echoMode, 0, nullptr);
-        if (!ok) {
-            // Names that run into digits or punctuation may read as letters only.
-            DeleteTokens(&tokens);
-            *errorCode = SE_None;
-            *errorStart = 0;
-            *errorLength = 0;
-            ok = Tokenize(text, &tokens, errorCode, errorStart, errorLength, echoMode, 1, nullptr);
-        }
+        ok = TokenizeWithRetry(text, &tokens, errorCode, errorStart, errorLength, echoMode, nullptr);
         if (ok) {
             OperandStack operands;
             VariableMap variables;

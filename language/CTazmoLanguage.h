@@ -1,6 +1,8 @@
 // CTazmoLanguage: the TazmoScript interpreter object. It owns no script; the
 // token vector, the code and the variables belong to the caller. Derived
 // layers extend it through the 34 virtual operations, kept in slot order.
+// A host calls the public pipeline; a derived language also reaches the
+// protected code builders and call checks; each stage keeps its own helpers.
 #pragma once
 
 #include <deque>
@@ -107,40 +109,60 @@ public:
     static void FreeKeywordTable();
     static const KeywordTable* GetKeywordTable();
 
-    // --- Compiler helpers (used by the stages and by derived layers) ------
+    // --- Value cells -------------------------------------------------------
+    // Public because the core's evaluators outside the class (keyword handlers and the
+    // helpers of the method, function and array evaluators) fill tokens through them;
+    // a derived language's evaluators use them as well.
+    // Operand k of a token, or null when it is absent or outside the code.
+    static CToken* GetOperand(const CodeVector& code, const CToken* token, int k);
+    // Scalar results written into a token in place.
+    static void SetNone(CToken* token);
+    static void SetNumber(CToken* token, double number);
+
+    // Tokens one Execute may run before it gives up with false (0: no bound);
+    // for hosts that run untrusted scripts under a deadline.
+    int64_t m_stepLimit = 0;
+
+protected:
+    // --- For derived languages: building code and the checks their slots extend ---
     static void AppendToCode(CodeVector& code, CToken* token);
+    // Renumbers the tokens after position and every operand that points at or past it.
     static void InsertIntoCode(CodeVector& code, CToken* token, int position);
+    bool ReduceFunctionCall(CToken*& pendingCall, OperandStack& operands, CodeVector& code, VariableMap& variables,
+                            int* errorCode, int* errorStart, int* errorLength);
+    bool CheckArguments(const CString& signature, int resultMask, CToken* method, OperandStack& operands,
+                        int* errorCode, int* errorStart, int* errorLength);
+    static int ArgumentCodeToMask(char16_t code);
+    static void SetStaticTypeFromMask(int mask, CToken* token);
+    static bool GetVariableIndex(const CToken* token, int* index);
+    // The tokens after start up to its closer (levels counted on the enabled tokens of
+    // kind), and the tokens from start up to a token of kind and value or a line end.
     static bool CollectBracketed(TokenVector& out, int kind, TokenVector& tokens, int start, int openValue,
                                  int closeValue);
     static bool CollectUntil(TokenVector& out, int start, int kind, int value, TokenVector& tokens);
-    static bool IsAssignOperator(const CToken* token);
-    static bool SkipNewlinesTo(TokenVector& tokens, int* index, int kind);
-    static bool GetVariableIndex(const CToken* token, int* index);
-    static int ArgumentCodeToMask(char16_t code);
-    static void SetStaticTypeFromMask(int mask, CToken* token);
 
-    bool ReduceFunctionCall(CToken*& pendingCall, OperandStack& operands, CodeVector& code, VariableMap& variables,
-                            int* errorCode, int* errorStart, int* errorLength);
-    bool ReduceArithmetic(CToken*& pending, CodeVector& code, OperandStack& operands, int* errorCode,
-                          int* errorStart, int* errorLength);
-    bool ReduceComparison(CToken*& pending, CodeVector& code, OperandStack& operands, int* errorCode,
-                          int* errorStart, int* errorLength);
-    bool ReduceLogical(CToken*& pending, CodeVector& code, OperandStack& operands, int* errorCode,
-                       int* errorStart, int* errorLength);
-    bool ReduceIndex(CToken* bracket, CodeVector& code, OperandStack& operands, int* errorCode, int* errorStart,
-                     int* errorLength);
-    bool CompileFor(CodeVector& code, int& i, TokenVector& tokens, VariableMap& variables, int* errorCode,
-                    int* errorStart, int* errorLength);
-    bool CompileIf(CodeVector& code, int& i, TokenVector& tokens, VariableMap& variables, int* errorCode,
-                   int* errorStart, int* errorLength, std::vector<CToken*>* breakJumps);
-    bool CompileAggregateDeclaration(int& i, TokenVector& tokens, int codeSize, VariableMap& variables,
-                                     int* errorCode, int* errorStart, int* errorLength);
+    // A mutating method's result into the variable its receiver was read from,
+    // only when the result has the variable's type and depth.
+    void StoreMethodResult(CToken* method, CodeVector& code);
+    // The list of a string or date set literal, read at run time.
+    void EvaluateStringList(CToken* token);
+    void EvaluateDateList(CToken* token);
+
+    void* m_runContext = nullptr; // the context of the last Execute; not owned
+
+private:
+    // The array evaluator writes a mutating method's result back through StoreMethodResult.
+    friend bool EvaluateArrayMethod(CTazmoLanguage* language, CToken* method, CodeVector& code, int* runError,
+                                    bool* handled);
+    class Compiler; // the state of one Compile call (language/Compiler.h)
+
+    // Tokenize, and when that fails Tokenize again with letters-only names: the second
+    // pass decides, with the error triple reset before it.
+    bool TokenizeWithRetry(const CString& text, TokenVector* tokens, int* errorCode, int* errorStart,
+                           int* errorLength, BYTE echoMode, CString* echo);
+    // The pending aggregate's call, from ReduceFunctionCall.
     bool ReduceAggregate(CToken*& pendingCall, CodeVector& code, OperandStack& operands, VariableMap& variables,
                          int* errorCode, int* errorStart, int* errorLength);
-    bool CheckAssignType(CToken* declaration, CToken* value, CToken* at, int* errorCode, int* errorStart,
-                         int* errorLength);
-    bool CheckArguments(const CString& signature, int resultMask, CToken* method, OperandStack& operands,
-                        int* errorCode, int* errorStart, int* errorLength);
 
     // --- Execution helpers --------------------------------------------------
     void EvaluateAssignment(CToken* token, CodeVector& code);
@@ -151,68 +173,6 @@ public:
     void InitAggregate(CToken* token, CodeVector& code);
     void EvaluateControl(CToken* token, CodeVector& code, int* position);
     void EvaluateAggregate(CToken* token, CodeVector& code, int* position);
-    void EvaluateStringList(CToken* token);
-    void EvaluateDateList(CToken* token);
-    // Operand k of a token, or null when it is absent or outside the code.
-    static CToken* GetOperand(const CodeVector& code, const CToken* token, int k);
-    // Scalar results written into a token in place.
-    static void SetNone(CToken* token);
-    static void SetNumber(CToken* token, double number);
-    // A mutating method's result into the variable its receiver was read from,
-    // only when the result has the variable's type and depth.
-    void StoreMethodResult(CToken* method, CodeVector& code);
-
-    // Tokens one Execute may run before it gives up with false (0: no bound);
-    // for hosts that run untrusted scripts under a deadline.
-    int64_t m_stepLimit = 0;
-
-    void* m_runContext = nullptr; // the context of the last Execute; not owned
-
-protected:
-    int m_nesting = 0; // depth of recursive compiles, bounded by kMaxNesting
-
-private:
-    // Nested compiles share the caller's variables map instead of copying it: a scope
-    // takes the names declared within it out again when it ends, whatever the outcome.
-    class VariableScope {
-    public:
-        VariableScope(CTazmoLanguage& language, VariableMap& variables);
-        ~VariableScope();
-        VariableScope(const VariableScope&) = delete;
-        VariableScope& operator=(const VariableScope&) = delete;
-
-    private:
-        CTazmoLanguage& m_language;
-        VariableMap& m_variables;
-        size_t m_mark;
-    };
-    // Adds a new name, noted for removal when an open scope ends.
-    void DeclareVariable(VariableMap& variables, const CString& name, int index);
-    std::vector<CString> m_scopedNames; // declared inside open scopes, innermost last
-    int m_openScopes = 0;
-    int m_valueNesting = 0; // open right-hand sides, conditions and RETURN values
-
-    // Compiler internals shared by Compiler.cpp and CompilerStatements.cpp.
-    static bool CompileError(int code, const CToken* at, int* errorCode, int* errorStart, int* errorLength);
-    bool CompileOneValue(TokenVector& part, CodeVector& code, VariableMap& variables, BYTE coerceResult,
-                         const CToken* at, int notOneCode, CToken** value, int* errorCode, int* errorStart,
-                         int* errorLength);
-    bool ReduceCall(CToken*& pendingCall, OperandStack& operands, CodeVector& code, VariableMap& variables,
-                    int* errorCode, int* errorStart, int* errorLength);
-    bool CompileVariable(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands,
-                         VariableMap& variables, BYTE equalsCompares, bool& expectOperand, int* errorCode,
-                         int* errorStart, int* errorLength);
-    bool CompileDim(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands, VariableMap& variables,
-                    int* errorCode, int* errorStart, int* errorLength);
-    bool CompileReturn(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands,
-                       VariableMap& variables, int* errorCode, int* errorStart, int* errorLength);
-    bool CompileElse(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands, VariableMap& variables,
-                     CToken*& enclosingBranch, CToken*& elseToken, std::vector<CToken*>& elseIfJumps,
-                     int* errorCode, int* errorStart, int* errorLength);
-    // The declaration index of a name as written (any case), or -1.
-    static int FindVariable(const VariableMap& variables, const CString& name);
-    static void FillBranchTargets(CodeVector& code, CToken* enclosingBranch, CToken* elseToken,
-                                  const std::vector<CToken*>& elseIfJumps);
 };
 
 // True when the name holds none of the identifier separators.

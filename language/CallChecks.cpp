@@ -15,13 +15,6 @@ bool IsCommaMarker(const CToken* t) { return t->m_kind == TK_Comma || t->m_kind 
 // Markers live only on the operand stack: they never reach the code.
 bool IsMarker(const CToken* t) { return IsCommaMarker(t) || t->m_kind == TK_Dot; }
 
-bool Fail(int code, const CToken* at, int* errorCode, int* errorStart, int* errorLength) {
-    *errorCode = code;
-    *errorStart = at->m_start;
-    *errorLength = at->m_length;
-    return false;
-}
-
 bool IsScalar(const CToken* t, int type) { return t->m_staticDepth == 0 && t->m_staticType == type; }
 bool IsNumberArray(const CToken* t) { return t->m_staticDepth == 1 && t->m_staticType == VT_Number; }
 
@@ -60,27 +53,20 @@ int ReceiverTypeBit(const CToken* t) {
 // A receiver must be a value already in the code, never a stack marker.
 bool IsCodeValue(const CToken* t) { return t && !IsMarker(t) && t->m_index >= 0; }
 
-struct ErrorOut {
-    int* code;
-    int* start;
-    int* length;
-    bool operator()(int c, const CToken* at) const { return Fail(c, at, code, start, length); }
-};
-
 // Pops count - 1 further arguments from the right, each behind a comma marker;
 // args receives all count arguments in source order.
 bool TakeArguments(OperandStack& operands, CToken* call, CToken* last, size_t count, std::vector<CToken*>& args,
-                   const ErrorOut& fail) {
+                   const ErrorPlace& error) {
     args.assign(count, nullptr);
     args[count - 1] = last;
     for (size_t k = count - 1; k-- > 0;) {
-        if (operands.empty()) return fail(SE_BadArguments, call);
+        if (operands.empty()) return error.Fail(SE_BadArguments, call);
         CToken* separator = operands.back();
-        if (!IsCommaMarker(separator)) return fail(SE_BadArguments, separator);
+        if (!IsCommaMarker(separator)) return error.Fail(SE_BadArguments, separator);
         operands.pop_back();
-        if (operands.empty()) return fail(SE_BadArguments, call);
+        if (operands.empty()) return error.Fail(SE_BadArguments, call);
         CToken* arg = operands.back();
-        if (IsMarker(arg)) return fail(SE_BadArguments, arg);
+        if (IsMarker(arg)) return error.Fail(SE_BadArguments, arg);
         operands.pop_back();
         args[k] = arg;
     }
@@ -111,26 +97,26 @@ void SetOperands(CToken* call, const std::vector<CToken*>& args) {
 
 // The function table by id. The last argument is already off the stack; the call
 // is pushed and appended by the caller once this succeeds.
-bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, const ErrorOut& fail) {
+bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, const ErrorPlace& error) {
     std::vector<CToken*> args;
     CToken* bad = nullptr;
     auto one = [&](bool fits, int code, int type) {
-        if (!fits) return fail(code, call);
+        if (!fits) return error.Fail(code, call);
         AddOperand(call, last);
         SetStatic(call, type, 0);
         return true;
     };
-    auto fixed = [&](size_t count) { return TakeArguments(operands, call, last, count, args, fail); };
+    auto fixed = [&](size_t count) { return TakeArguments(operands, call, last, count, args, error); };
     auto all = [&]() {
         if (TakeAllArguments(operands, last, args, &bad)) return true;
-        return fail(SE_BadArguments, bad);
+        return error.Fail(SE_BadArguments, bad);
     };
     auto numberTyped = [](const CToken* t) { return t->m_staticType == VT_Number; };
     auto stringTyped = [](const CToken* t) { return t->m_staticType == VT_String; };
     // Every argument checked in order: pred false gives code at it.
     auto each = [&](size_t from, auto pred, int code) {
         for (size_t k = from; k < args.size(); ++k)
-            if (!pred(args[k])) return fail(code, args[k]);
+            if (!pred(args[k])) return error.Fail(code, args[k]);
         return true;
     };
     auto done = [&](int type, int depth) {
@@ -155,43 +141,43 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
     case 19:
         if (!all()) return false;
         if (args.size() == 1) {
-            if (!IsScalar(args[0], VT_Number)) return fail(SE_NumberExpected, call);
+            if (!IsScalar(args[0], VT_Number)) return error.Fail(SE_NumberExpected, call);
         } else if (args.size() == 2) {
             if (!each(0, [](const CToken* t) { return IsScalar(t, VT_Number); }, SE_NumberExpected)) return false;
         } else {
-            return fail(SE_BadArgumentCount, call);
+            return error.Fail(SE_BadArgumentCount, call);
         }
         return done(VT_Number, 0);
     case 22: case 47: case 48:
         if (!all()) return false;
         if (args.size() == 1) {
-            if (!IsScalar(args[0], VT_String)) return fail(SE_StringExpected, call);
+            if (!IsScalar(args[0], VT_String)) return error.Fail(SE_StringExpected, call);
         } else if (args.size() == 2) {
-            if (!IsScalar(args[1], VT_Number)) return fail(SE_NumberExpected, call);
-            if (!IsScalar(args[0], VT_String)) return fail(SE_StringExpected, call);
+            if (!IsScalar(args[1], VT_Number)) return error.Fail(SE_NumberExpected, call);
+            if (!IsScalar(args[0], VT_String)) return error.Fail(SE_StringExpected, call);
         } else {
-            return fail(SE_BadArgumentCount, call);
+            return error.Fail(SE_BadArgumentCount, call);
         }
         return done(id == 48 ? VT_Number : VT_String, 0);
     case 24:
         if (!all()) return false;
-        if (args.size() != 2 && args.size() != 3) return fail(SE_BadArguments, call);
-        if (!stringTyped(args[0])) return fail(SE_StringExpected, args[0]);
-        if (!numberTyped(args[1])) return fail(SE_NumberExpected, args[1]);
-        if (args.size() == 3 && !stringTyped(args[2])) return fail(SE_StringExpected, args[2]);
+        if (args.size() != 2 && args.size() != 3) return error.Fail(SE_BadArguments, call);
+        if (!stringTyped(args[0])) return error.Fail(SE_StringExpected, args[0]);
+        if (!numberTyped(args[1])) return error.Fail(SE_NumberExpected, args[1]);
+        if (args.size() == 3 && !stringTyped(args[2])) return error.Fail(SE_StringExpected, args[2]);
         return done(VT_Number, 0);
     case 26: {
-        if (!TakeAllArguments(operands, last, args, &bad) || args.size() < 2) return fail(SE_BadArguments, call);
+        if (!TakeAllArguments(operands, last, args, &bad) || args.size() < 2) return error.Fail(SE_BadArguments, call);
         const CToken* model = args.back();
         for (size_t k = 1; k + 1 < args.size(); ++k)
             if (args[k]->m_staticType != model->m_staticType || args[k]->m_staticDepth != model->m_staticDepth)
-                return fail(SE_BadElementType, args[k]);
-        if (!numberTyped(args[0])) return fail(SE_NumberExpected, args[0]);
+                return error.Fail(SE_BadElementType, args[k]);
+        if (!numberTyped(args[0])) return error.Fail(SE_NumberExpected, args[0]);
         return done(model->m_staticType, model->m_staticDepth);
     }
     case 28:
         if (!fixed(3)) return false;
-        if (!stringTyped(args[0])) return fail(SE_StringExpected, args[0]);
+        if (!stringTyped(args[0])) return error.Fail(SE_StringExpected, args[0]);
         if (!each(1, numberTyped, SE_NumberExpected)) return false;
         return done(VT_String, 0);
     case 31:
@@ -205,7 +191,7 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
     case 37:
         return one(IsScalar(last, VT_String), SE_StringExpected, VT_Date);
     case 45:
-        if (!IsScalar(last, VT_String)) return fail(SE_StringExpected, call);
+        if (!IsScalar(last, VT_String)) return error.Fail(SE_StringExpected, call);
         AddOperand(call, last);
         SetStatic(call, VT_Number, 1);
         return true;
@@ -216,30 +202,30 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
     case 55:
         if (!all()) return false;
         if (args.size() == 1) {
-            if (!IsScalar(args[0], VT_String)) return fail(SE_StringExpected, call);
+            if (!IsScalar(args[0], VT_String)) return error.Fail(SE_StringExpected, call);
         } else if (args.size() == 2 || args.size() == 3) {
             for (size_t k = 0; k < 2; ++k)
-                if (!IsScalar(args[k], VT_String)) return fail(SE_StringExpected, args[k]);
-            if (args.size() == 3 && !IsScalar(args[2], VT_Number)) return fail(SE_NumberExpected, args[2]);
+                if (!IsScalar(args[k], VT_String)) return error.Fail(SE_StringExpected, args[k]);
+            if (args.size() == 3 && !IsScalar(args[2], VT_Number)) return error.Fail(SE_NumberExpected, args[2]);
         } else {
-            return fail(SE_BadArgumentCount, call);
+            return error.Fail(SE_BadArgumentCount, call);
         }
         return done(VT_Number, 0);
     case 57:
         if (!fixed(2)) return false;
-        if (!IsScalar(args[1], VT_Number)) return fail(SE_NumberExpected, args[1]);
-        if (!IsNumberArray(args[0])) return fail(SE_NumberArrayExpected, args[0]);
+        if (!IsScalar(args[1], VT_Number)) return error.Fail(SE_NumberExpected, args[1]);
+        if (!IsNumberArray(args[0])) return error.Fail(SE_NumberArrayExpected, args[0]);
         return done(VT_Number, 0);
     case 59:
     case 212: case 213: {
         if (!all()) return false;
-        if (args.size() > 2) return fail(SE_BadArgumentCount, call);
+        if (args.size() > 2) return error.Fail(SE_BadArgumentCount, call);
         if (id == 59) {
-            if (!IsScalar(args[0], VT_String)) return fail(SE_StringExpected, args[0]);
+            if (!IsScalar(args[0], VT_String)) return error.Fail(SE_StringExpected, args[0]);
         } else if (!IsNumberArray(args[0])) {
-            return fail(SE_NumberArrayExpected, args[0]);
+            return error.Fail(SE_NumberArrayExpected, args[0]);
         }
-        if (args.size() == 2 && !IsScalar(args[1], VT_Number)) return fail(SE_NumberExpected, args[1]);
+        if (args.size() == 2 && !IsScalar(args[1], VT_Number)) return error.Fail(SE_NumberExpected, args[1]);
         SetOperands(call, args);
         if (args.size() == 1) AddAbsentOperand(call);
         SetStatic(call, VT_Number, 0);
@@ -251,20 +237,20 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
     case 208: case 209:
         return one(numberTyped(last), SE_NumberExpected, VT_Number);
     case 210: case 211:
-        if (!TakeAllArguments(operands, last, args, &bad)) return fail(SE_BadArguments, call);
+        if (!TakeAllArguments(operands, last, args, &bad)) return error.Fail(SE_BadArguments, call);
         if (!each(0, numberTyped, SE_NumberExpected)) return false;
         return done(VT_Number, 0);
     case 203:
         if (!fixed(3) || !each(0, stringTyped, SE_StringExpected)) return false;
         return done(VT_String, 0);
     case 214:
-        if (last->m_staticDepth != 1) return fail(SE_ShuffleOfScalar, call);
+        if (last->m_staticDepth != 1) return error.Fail(SE_ShuffleOfScalar, call);
         AddOperand(call, last);
         SetStatic(call, last->m_staticType, last->m_staticDepth);
         return true;
     case 215:
         if (!fixed(2)) return false;
-        if (!numberTyped(args[1])) return fail(SE_NumberExpected, args[1]);
+        if (!numberTyped(args[1])) return error.Fail(SE_NumberExpected, args[1]);
         return done(args[0]->m_staticType, args[0]->m_staticDepth);
     case 401: case 402: case 403: case 404: case 405: case 406:
         return one(IsScalar(last, VT_Date), SE_DateExpected, VT_Number);
@@ -276,9 +262,9 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
 
 // Insert, Remove, Merge and the value of InsertAt and SetAt: an element of the
 // receiver's type, at most one level deep.
-bool CheckElement(const CToken* receiver, const CToken* value, CToken* method, const ErrorOut& fail) {
-    if (value->m_staticType != receiver->m_staticType) return fail(SE_BadElementType, method);
-    if (value->m_staticDepth > 1) return fail(SE_BadAddOperands, method);
+bool CheckElement(const CToken* receiver, const CToken* value, CToken* method, const ErrorPlace& error) {
+    if (value->m_staticType != receiver->m_staticType) return error.Fail(SE_BadElementType, method);
+    if (value->m_staticDepth > 1) return error.Fail(SE_BadAddOperands, method);
     return true;
 }
 
@@ -315,7 +301,7 @@ bool CTazmoLanguage::ReduceFunctionCall(CToken*& pendingCall, OperandStack& oper
                                         VariableMap& variables, int* errorCode, int* errorStart, int* errorLength) {
     if (!pendingCall) return true;
     CToken* call = pendingCall;
-    const ErrorOut fail{errorCode, errorStart, errorLength};
+    const ErrorPlace error{errorCode, errorStart, errorLength};
     bool ok;
     switch (call->m_kind) {
     case TK_LoopWord:
@@ -329,14 +315,14 @@ bool CTazmoLanguage::ReduceFunctionCall(CToken*& pendingCall, OperandStack& oper
             ok = ReduceMethodCall(pendingCall, code, operands, variables, errorCode, errorStart, errorLength);
         else if ((ok = ReduceWrite(pendingCall, code, operands, variables, errorCode, errorStart, errorLength)))
             AppendToCode(code, call);
-        if (!ok && *errorCode == SE_None) fail(SE_MemberRefused, call);
+        if (!ok && *errorCode == SE_None) error.Fail(SE_MemberRefused, call);
         break;
     default: {
-        if (operands.empty()) return fail(SE_MissingOperands, call);
+        if (operands.empty()) return error.Fail(SE_MissingOperands, call);
         CToken* last = operands.back();
-        if (IsMarker(last)) return fail(SE_BadArguments, last);
+        if (IsMarker(last)) return error.Fail(SE_BadArguments, last);
         operands.pop_back();
-        ok = CheckFunction(IdOf(call), call, last, operands, fail);
+        ok = CheckFunction(IdOf(call), call, last, operands, error);
         if (ok) {
             operands.push_back(call);
             AppendToCode(code, call);
@@ -350,9 +336,9 @@ bool CTazmoLanguage::ReduceFunctionCall(CToken*& pendingCall, OperandStack& oper
 
 bool CTazmoLanguage::CheckArguments(const CString& signature, int resultMask, CToken* method,
                                     OperandStack& operands, int* errorCode, int* errorStart, int* errorLength) {
-    const ErrorOut fail{errorCode, errorStart, errorLength};
+    const ErrorPlace error{errorCode, errorStart, errorLength};
     if (signature.IsEmpty()) {
-        if (!operands.empty()) return fail(SE_BadArgumentCount, method);
+        if (!operands.empty()) return error.Fail(SE_BadArgumentCount, method);
         SetStaticTypeFromMask(resultMask, method);
         return true;
     }
@@ -361,30 +347,30 @@ bool CTazmoLanguage::CheckArguments(const CString& signature, int resultMask, CT
     while (!operands.empty()) {
         CToken* t = operands.back();
         operands.pop_back();
-        if (expectArgument ? IsMarker(t) : !IsCommaMarker(t)) return fail(SE_BadArguments, method);
+        if (expectArgument ? IsMarker(t) : !IsCommaMarker(t)) return error.Fail(SE_BadArguments, method);
         if (expectArgument) args.push_back(t);
         expectArgument = !expectArgument;
     }
-    if (!args.empty() && expectArgument) return fail(SE_BadArguments, method); // a leading comma
+    if (!args.empty() && expectArgument) return error.Fail(SE_BadArguments, method); // a leading comma
     std::reverse(args.begin(), args.end());
     const size_t count = static_cast<size_t>(signature.GetLength());
-    if (args.size() > count) return fail(SE_BadArgumentCount, method);
+    if (args.size() > count) return error.Fail(SE_BadArgumentCount, method);
     for (size_t k = 0; k < count; ++k) {
         const char16_t argumentCode = signature[static_cast<int>(k)];
         if (k >= args.size()) {
             if (argumentCode == AC_OptionalNumber || argumentCode == AC_OptionalString) break;
-            return fail(SE_BadArguments, method);
+            return error.Fail(SE_BadArguments, method);
         }
         const CToken* a = args[k];
         switch (argumentCode) {
         case AC_Number: case AC_OptionalNumber:
-            if (!IsScalar(a, VT_Number)) return fail(SE_NumberExpected, a);
+            if (!IsScalar(a, VT_Number)) return error.Fail(SE_NumberExpected, a);
             break;
         case AC_String: case AC_OptionalString:
-            if (!IsScalar(a, VT_String)) return fail(SE_StringExpected, a);
+            if (!IsScalar(a, VT_String)) return error.Fail(SE_StringExpected, a);
             break;
         case AC_Date:
-            if (!IsScalar(a, VT_Date)) return fail(SE_DateExpected, a);
+            if (!IsScalar(a, VT_Date)) return error.Fail(SE_DateExpected, a);
             break;
         default:
             break;
@@ -399,7 +385,7 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
                                       VariableMap& /*variables*/, int* errorCode, int* errorStart,
                                       int* errorLength) {
     CToken* method = pendingCall;
-    const ErrorOut fail{errorCode, errorStart, errorLength};
+    const ErrorPlace error{errorCode, errorStart, errorLength};
     const CToken* receiver = GetOperand(code, method, 0);
     if (!receiver) return false;
     auto pushAndAppend = [&]() {
@@ -417,14 +403,14 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
     auto arrayOfReceiver = [&]() { SetStatic(method, receiver->m_staticType, 1); };
     switch (IdOf(method)) {
     case 5: { // Push: a statement, nothing stays on the stack
-        if (operands.empty()) return fail(SE_MissingOperands, method);
+        if (operands.empty()) return error.Fail(SE_MissingOperands, method);
         CToken* value = operands.back();
-        if (IsMarker(value)) return fail(SE_BadArguments, value);
+        if (IsMarker(value)) return error.Fail(SE_BadArguments, value);
         operands.pop_back();
         if (value->m_staticType >= VT_Question && value->m_staticType <= VT_KelContent) {
             *errorCode = SE_None;
             CToken* coerced = CoerceOperand(value, code, errorCode);
-            if (!coerced) return fail(*errorCode != SE_None ? *errorCode : SE_MemberRefused, value);
+            if (!coerced) return error.Fail(*errorCode != SE_None ? *errorCode : SE_MemberRefused, value);
             value = coerced;
         }
         AddOperand(method, value);
@@ -449,26 +435,26 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
         return pushAndAppend();
     }
     case 29: case 31: case 34: {
-        if (operands.empty()) return fail(SE_MissingOperands, method);
+        if (operands.empty()) return error.Fail(SE_MissingOperands, method);
         CToken* value = operands.back();
-        if (IsMarker(value)) return fail(SE_BadArguments, value);
-        if (!CheckElement(receiver, value, method, fail)) return false;
+        if (IsMarker(value)) return error.Fail(SE_BadArguments, value);
+        if (!CheckElement(receiver, value, method, error)) return false;
         operands.pop_back();
         AddOperand(method, value);
         arrayOfReceiver();
         return pushAndAppend();
     }
     case 30: case 41: {
-        if (operands.size() < 3) return fail(SE_BadArguments, method);
+        if (operands.size() < 3) return error.Fail(SE_BadArguments, method);
         CToken* value = operands.back();
-        if (IsMarker(value)) return fail(SE_BadArguments, value);
-        if (!CheckElement(receiver, value, method, fail)) return false;
+        if (IsMarker(value)) return error.Fail(SE_BadArguments, value);
+        if (!CheckElement(receiver, value, method, error)) return false;
         operands.pop_back();
         CToken* separator = operands.back();
-        if (!IsCommaMarker(separator)) return fail(SE_BadArguments, separator);
+        if (!IsCommaMarker(separator)) return error.Fail(SE_BadArguments, separator);
         operands.pop_back();
         CToken* position = operands.back();
-        if (!IsScalar(position, VT_Number) || IsMarker(position)) return fail(SE_NumberExpected, position);
+        if (!IsScalar(position, VT_Number) || IsMarker(position)) return error.Fail(SE_NumberExpected, position);
         operands.pop_back();
         AddOperand(method, position);
         AddOperand(method, value);
@@ -477,9 +463,9 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
     }
     case 32: {
         if (operands.empty() || (operands.size() >= 2 && IsCommaMarker(operands[operands.size() - 2])))
-            return fail(SE_BadArguments, method);
+            return error.Fail(SE_BadArguments, method);
         CToken* position = operands.back();
-        if (!IsScalar(position, VT_Number) || IsMarker(position)) return fail(SE_NumberExpected, position);
+        if (!IsScalar(position, VT_Number) || IsMarker(position)) return error.Fail(SE_NumberExpected, position);
         operands.pop_back();
         AddOperand(method, position);
         arrayOfReceiver();
@@ -488,7 +474,7 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
     case 214: case 215:
         if (operands.size() == 1) {
             CToken* count = operands.back();
-            if (!IsScalar(count, VT_Number) || IsMarker(count)) return fail(SE_NumberExpected, count);
+            if (!IsScalar(count, VT_Number) || IsMarker(count)) return error.Fail(SE_NumberExpected, count);
             operands.pop_back();
             AddOperand(method, count);
         }

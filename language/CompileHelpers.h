@@ -1,9 +1,25 @@
-// CompileHelpers: small token edits the compiler and the call checks share.
+// CompileHelpers: the error place and small token edits the compiler and the call
+// checks share.
 #pragma once
 
 #include "language/CToken.h"
 
 namespace compile_helpers {
+
+// Where a compile fault is written: its code and the 1-based start and length of the
+// token named. Fail is the one error path of the compiler and the call checks.
+struct ErrorPlace {
+    int* code;
+    int* start;
+    int* length;
+
+    bool Fail(int errorCode, const CToken* at) const {
+        *code = errorCode;
+        *start = at->m_start;
+        *length = at->m_length;
+        return false;
+    }
+};
 
 inline bool IsStaticNumber(const CToken* t) { return t->m_staticType == VT_Number && t->m_staticDepth == 0; }
 

@@ -1,15 +1,13 @@
-// The expression side of the compiler: the main loop over the lexer's tokens, the two
-// dispatch tables, operator reductions and the operations on the code vector.
-#include "language/CompileHelpers.h"
-#include "language/CTazmoLanguage.h"
+// The expression side of the compiler: the pass over the tokens with its two dispatch
+// tables (operand and operator position), the operator reductions and the operations on
+// the code vector.
+#include "language/Compiler.h"
+
 #include "platform/IntMath.h"
 
 namespace {
 
 using namespace compile_helpers;
-
-// The four pending-operator slots, tightest first.
-enum Slot { SlotMultiplicative, SlotAdditive, SlotComparison, SlotLogical, SlotCount };
 
 bool IsSurveyObjectType(int type) { return type >= VT_Question && type <= VT_KelContent; }
 
@@ -20,556 +18,6 @@ bool IsDotMarker(const CToken* t) { return t->m_kind == TK_Dot && IsMarker(t); }
 
 bool IsMutatingCall(const CToken* t) {
     return (t->m_kind == TK_Method || t->m_kind == TK_MethodOrFunction) && IsMutatingMethod(DoubleToInt32(t->m_value));
-}
-
-// Reduces the slots from the tightest up to and including `last`.
-bool ReduceSlots(CTazmoLanguage& language, CToken* (&slots)[SlotCount], int last, CodeVector& code,
-                 OperandStack& operands, int* errorCode, int* errorStart, int* errorLength) {
-    for (int s = SlotMultiplicative; s <= last; ++s) {
-        bool ok;
-        if (s == SlotComparison)
-            ok = language.ReduceComparison(slots[s], code, operands, errorCode, errorStart, errorLength);
-        else if (s == SlotLogical)
-            ok = language.ReduceLogical(slots[s], code, operands, errorCode, errorStart, errorLength);
-        else
-            ok = language.ReduceArithmetic(slots[s], code, operands, errorCode, errorStart, errorLength);
-        if (!ok) return false;
-    }
-    return true;
-}
-
-// Pops right then left; a marker in an operand place counts as a missing operand.
-bool PopTwo(const CToken* op, OperandStack& operands, CToken** left, CToken** right, int* errorCode,
-            int* errorStart, int* errorLength) {
-    if (operands.size() < 2 || IsMarker(operands[operands.size() - 1]) || IsMarker(operands[operands.size() - 2])) {
-        *errorCode = SE_MissingOperands;
-        *errorStart = op->m_start;
-        *errorLength = op->m_length;
-        return false;
-    }
-    *right = operands.back();
-    operands.pop_back();
-    *left = operands.back();
-    operands.pop_back();
-    return true;
-}
-
-// The split '-' of a negative literal exists only in the code; freed when a
-// failed pass leaves it unplaced.
-struct PassGuard {
-    CToken* splitMinus = nullptr;
-    ~PassGuard() {
-        if (splitMinus && splitMinus->m_index < 0) delete splitMinus;
-    }
-};
-
-struct NestingLevel {
-    int& nesting;
-    explicit NestingLevel(int& n) : nesting(n) { ++nesting; }
-    ~NestingLevel() { --nesting; }
-};
-
-} // namespace
-
-bool CTazmoLanguage::CompileError(int code, const CToken* at, int* errorCode, int* errorStart, int* errorLength) {
-    *errorCode = code;
-    *errorStart = at->m_start;
-    *errorLength = at->m_length;
-    return false;
-}
-
-void CTazmoLanguage::AppendToCode(CodeVector& code, CToken* token) {
-    token->m_index = static_cast<int>(code.size());
-    code.push_back(token);
-}
-
-void CTazmoLanguage::InsertIntoCode(CodeVector& code, CToken* token, int position) {
-    token->m_index = position;
-    code.insert(code.begin() + position, token);
-    for (size_t k = static_cast<size_t>(position) + 1; k < code.size(); ++k) {
-        CToken* t = code[k];
-        if (t->m_index >= position) ++t->m_index;
-        // Absent operands are -1 (0xFFFFFFFF): compare signed.
-        for (DWORD& operand : t->m_operands) {
-            int v = static_cast<int>(operand);
-            if (v >= position) operand = static_cast<DWORD>(v + 1);
-        }
-        // The write-back target of a mutating method is a code index too.
-        if (t->m_varIndex >= position) ++t->m_varIndex;
-    }
-}
-
-bool CTazmoLanguage::CollectBracketed(TokenVector& out, int kind, TokenVector& tokens, int start, int openValue,
-                                      int closeValue) {
-    int level = 1;
-    size_t first = static_cast<size_t>(start) + 1, k = first;
-    for (; k < tokens.size(); ++k) {
-        const CToken* t = tokens[k];
-        if (!t->m_enabled || t->m_kind != kind) continue;
-        if (t->m_value == openValue) {
-            ++level;
-        } else if (t->m_value == closeValue && --level == 0) {
-            out.insert(out.end(), tokens.begin() + static_cast<long>(first), tokens.begin() + static_cast<long>(k));
-            return true;
-        }
-    }
-    if (first < tokens.size()) out.insert(out.end(), tokens.begin() + static_cast<long>(first), tokens.end());
-    return false;
-}
-
-bool CTazmoLanguage::CollectUntil(TokenVector& out, int start, int kind, int value, TokenVector& tokens) {
-    if (start < 0) start = 0;
-    size_t first = static_cast<size_t>(start), k = first;
-    bool found = false;
-    for (; k < tokens.size(); ++k) {
-        const CToken* t = tokens[k];
-        if (t->m_kind == kind && t->m_value == value) {
-            found = true;
-            break;
-        }
-        if (t->m_kind == TK_Newline) break;
-    }
-    if (k > first) out.insert(out.end(), tokens.begin() + static_cast<long>(first), tokens.begin() + static_cast<long>(k));
-    return found;
-}
-
-bool CTazmoLanguage::IsAssignOperator(const CToken* token) {
-    return (token->m_kind == TK_Comparison && token->m_value == 0) || token->m_kind == TK_Assign;
-}
-
-CTazmoLanguage::VariableScope::VariableScope(CTazmoLanguage& language, VariableMap& variables)
-    : m_language(language), m_variables(variables), m_mark(language.m_scopedNames.size()) {
-    ++m_language.m_openScopes;
-}
-
-CTazmoLanguage::VariableScope::~VariableScope() {
-    std::vector<CString>& names = m_language.m_scopedNames;
-    for (size_t k = m_mark; k < names.size(); ++k) m_variables.erase(names[k]);
-    names.erase(names.begin() + static_cast<long>(m_mark), names.end());
-    --m_language.m_openScopes;
-}
-
-void CTazmoLanguage::DeclareVariable(VariableMap& variables, const CString& name, int index) {
-    // Callers refuse a name already declared, so nothing is overwritten.
-    if (variables.emplace(name, index).second && m_openScopes > 0) m_scopedNames.push_back(name);
-}
-
-bool CTazmoLanguage::CompileOneValue(TokenVector& part, CodeVector& code, VariableMap& variables,
-                                     BYTE coerceResult, const CToken* at, int notOneCode, CToken** value,
-                                     int* errorCode, int* errorStart, int* errorLength) {
-    // A value part that starts another one (DIM a = DIM b = ..., RETURN RETURN ...) takes
-    // the rest of it and leaves no value, so a chain deeper than the block nesting allows
-    // can only fail: refuse it before it exhausts the stack.
-    if (m_valueNesting > kMaxNesting) return CompileError(notOneCode, at, errorCode, errorStart, errorLength);
-    NestingLevel depth(m_valueNesting);
-    OperandStack inner;
-    VariableScope scope(*this, variables);
-    if (!Compile(part, code, inner, variables, coerceResult, 1, errorCode, errorStart, errorLength, nullptr,
-                 nullptr))
-        return false;
-    if (inner.size() != 1 || IsMarker(inner.back())) return CompileError(notOneCode, at, errorCode, errorStart, errorLength);
-    *value = inner.back();
-    return true;
-}
-
-bool CTazmoLanguage::ReduceCall(CToken*& pendingCall, OperandStack& operands, CodeVector& code,
-                                VariableMap& variables, int* errorCode, int* errorStart, int* errorLength) {
-    if (!pendingCall) return true;
-    CToken* call = pendingCall;
-    *errorCode = SE_None;
-    if (!ReduceFunctionCall(pendingCall, operands, code, variables, errorCode, errorStart, errorLength)) {
-        // A refusal always carries a code.
-        if (*errorCode == SE_None) CompileError(SE_MemberRefused, call, errorCode, errorStart, errorLength);
-        return false;
-    }
-    pendingCall = nullptr;
-    return true;
-}
-
-bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack& operands, VariableMap& variables,
-                             BYTE coerceResult, BYTE equalsCompares, int* errorCode, int* errorStart,
-                             int* errorLength, CToken* enclosingBranch, std::vector<CToken*>* breakJumps) {
-    int* const e = errorCode;
-    int* const s = errorStart;
-    int* const l = errorLength;
-    PassGuard guard;
-    CToken* slots[SlotCount] = {};
-    CToken* pendingCall = nullptr;
-    CToken* branch = enclosingBranch; // moves to the THEN of each ELSEIF
-    CToken* elseToken = nullptr;
-    std::vector<CToken*> elseIfJumps;
-    bool expectOperand = true;
-    const int count = static_cast<int>(tokens.size());
-    int lastContent = count - 1;
-
-    for (int i = 0; i < count; ++i) {
-        CToken* t = tokens[i];
-        if (!t->m_enabled) continue;
-        if (t->m_kind == TK_Newline) {
-            if (!operands.empty()) {
-                const CToken* top = operands.back();
-                if (IsMutatingCall(top)) {
-                    // The last statement token only moves back, so runs of line ends stay linear.
-                    while (lastContent >= 0 &&
-                           (!tokens[lastContent]->m_enabled || tokens[lastContent]->m_kind == TK_Newline))
-                        --lastContent;
-                    if (lastContent > i) {
-                        operands.pop_back(); // the call stands as a statement
-                        expectOperand = true;
-                    }
-                }
-            }
-            t->m_enabled = 0;
-            continue;
-        }
-
-        for (bool again = true; again;) {
-            again = false;
-            if (expectOperand) {
-                switch (t->m_kind) {
-                case TK_Paren: {
-                    if (t->m_value != 0) return CompileError(SE_UnexpectedParen, t, e, s, l);
-                    if (m_nesting >= kMaxNesting) return CompileError(SE_UnclosedParen, t, e, s, l);
-                    TokenVector part;
-                    if (!CollectBracketed(part, TK_Paren, tokens, i, 0, 1))
-                        return CompileError(SE_UnclosedParen, t, e, s, l);
-                    OperandStack inner;
-                    {
-                        VariableScope scope(*this, variables);
-                        NestingLevel level(m_nesting);
-                        if (!Compile(part, code, inner, variables, 0, 1, e, s, l, nullptr, nullptr)) return false;
-                    }
-                    expectOperand = false;
-                    if (!ReduceCall(pendingCall, inner, code, variables, e, s, l)) return false;
-                    if (inner.empty()) {
-                        expectOperand = true;
-                    } else if (inner.size() == 1 && !IsMarker(inner.back())) {
-                        operands.push_back(inner.back());
-                    } else {
-                        return CompileError(SE_NotOneValue, t, e, s, l);
-                    }
-                    i += static_cast<int>(part.size()) + 1;
-                    break;
-                }
-                case TK_Comparison:
-                case TK_Arithmetic:
-                case TK_Bracket:
-                case TK_Logical:
-                case TK_Dot:
-                case TK_Assign:
-                    return CompileError(SE_OperandExpected, t, e, s, l);
-                case TK_Number:
-                case TK_Reserved6:
-                case TK_InterviewNumber:
-                case TK_Reserved21:
-                case TK_FactorRef:
-                case TK_DateLiteral:
-                case TK_InterviewDate:
-                case TK_NumberSet:
-                case TK_String:
-                case TK_InterviewText:
-                case TK_StringList:
-                case TK_DateList:
-                case TK_BrowserObject:
-                case TK_KelObject:
-                case TK_ValueRef:
-                case TK_CodesRef: {
-                    switch (t->m_kind) {
-                    case TK_DateLiteral: case TK_InterviewDate: SetStatic(t, VT_Date, 0); break;
-                    case TK_NumberSet: SetStatic(t, VT_Number, 1); break;
-                    case TK_String: case TK_InterviewText: SetStatic(t, VT_String, 0); break;
-                    case TK_StringList: SetStatic(t, VT_String, 1); break;
-                    case TK_DateList: SetStatic(t, VT_Date, 1); break;
-                    case TK_BrowserObject: SetStatic(t, VT_Browser, 0); break;
-                    case TK_KelObject:
-                        if (!HasCurrentKel()) return CompileError(SE_NoKelAttached, t, e, s, l);
-                        SetStatic(t, VT_Kel, 0);
-                        break;
-                    case TK_ValueRef:
-                    case TK_CodesRef: {
-                        int depth = 0, type = VT_Unknown;
-                        StaticTypeOfRef(t, &depth, &type);
-                        SetStatic(t, type, depth);
-                        break;
-                    }
-                    default: SetStatic(t, VT_Number, 0); break;
-                    }
-                    AppendToCode(code, t);
-                    operands.push_back(t);
-                    expectOperand = false;
-                    // A call written without parentheses takes the literal that follows.
-                    if (!ReduceCall(pendingCall, operands, code, variables, e, s, l)) return false;
-                    break;
-                }
-                case TK_QuestionName:
-                    ResolveQuestionToken(t);
-                    SetStatic(t, VT_Question, 0);
-                    AppendToCode(code, t);
-                    operands.push_back(t);
-                    expectOperand = false;
-                    break;
-                case TK_Variable:
-                    if (!CompileVariable(tokens, i, code, operands, variables, equalsCompares, expectOperand, e, s, l))
-                        return false;
-                    break;
-                case TK_Function:
-                case TK_Statement:
-                    if (pendingCall) return CompileError(SE_SecondPendingCall, t, e, s, l);
-                    pendingCall = t;
-                    break;
-                case TK_MethodOrFunction:
-                case TK_DatePart:
-                    if (pendingCall) return CompileError(SE_SecondPendingCall, t, e, s, l);
-                    t->m_kind = TK_Function;
-                    pendingCall = t;
-                    break;
-                case TK_Property:
-                case TK_Method: {
-                    // A declared name spelled like a member is the variable.
-                    if (FindVariable(variables, t->m_sourceText) < 0) return CompileError(SE_MemberWithoutDot, t, e, s, l);
-                    t->m_kind = TK_Variable;
-                    again = true;
-                    break;
-                }
-                case TK_Comma:
-                case TK_Colon:
-                    return CompileError(SE_OperatorExpected, t, e, s, l);
-                case TK_LoopWord: {
-                    int id = DoubleToInt32(t->m_value);
-                    if (id <= 3 && id >= 0) {
-                        if (pendingCall) return CompileError(SE_SecondPendingCall, t, e, s, l);
-                        if (!CompileAggregateDeclaration(i, tokens, static_cast<int>(code.size()), variables, e, s, l))
-                            return false;
-                        pendingCall = t;
-                    } else if (id == 4) {
-                        if (pendingCall) return CompileError(SE_SecondPendingCall, t, e, s, l);
-                        if (!CompileFor(code, i, tokens, variables, e, s, l)) return false;
-                    } else if (id == 8) {
-                        if (pendingCall) return CompileError(SE_SecondPendingCall, t, e, s, l);
-                        if (!breakJumps) return CompileError(SE_ForSyntax, t, e, s, l);
-                        t->m_kind = TK_Control;
-                        t->m_value = 3;
-                        t->m_operands.RemoveAll();
-                        AppendToCode(code, t);
-                        breakJumps->push_back(t);
-                    } else {
-                        return CompileError(SE_ForSyntax, t, e, s, l); // NEXT, To, a lone EXIT
-                    }
-                    break;
-                }
-                case TK_IfWord: {
-                    int id = DoubleToInt32(t->m_value);
-                    if (id == 0) {
-                        if (pendingCall) return CompileError(SE_SecondPendingCall, t, e, s, l);
-                        if (!CompileIf(code, i, tokens, variables, e, s, l, breakJumps)) return false;
-                    } else if (id == 3 || id == 4) {
-                        if (!CompileElse(tokens, i, code, operands, variables, branch, elseToken, elseIfJumps, e, s, l))
-                            return false;
-                    } else {
-                        return CompileError(SE_IfSyntax, t, e, s, l); // ENDIF, THEN, END
-                    }
-                    break;
-                }
-                case TK_Dim:
-                    if (!CompileDim(tokens, i, code, operands, variables, e, s, l)) return false;
-                    break;
-                case TK_Control:
-                    if (t->m_value != 5) return CompileError(SE_OperatorExpected, t, e, s, l);
-                    if (!CompileReturn(tokens, i, code, operands, variables, e, s, l)) return false;
-                    break;
-                default: // Inert, AggregateInit, Comment
-                    break;
-                }
-            } else {
-                switch (t->m_kind) {
-                case TK_Paren:
-                    return CompileError(SE_UnexpectedParen, t, e, s, l);
-                case TK_Comparison:
-                    if (!ReduceSlots(*this, slots, SlotComparison, code, operands, e, s, l)) return false;
-                    slots[SlotComparison] = t;
-                    expectOperand = true;
-                    break;
-                case TK_Arithmetic: {
-                    int id = DoubleToInt32(t->m_value);
-                    Slot slot = (id == 2 || id == 3 || id == 5) ? SlotMultiplicative : SlotAdditive;
-                    if (!ReduceSlots(*this, slots, slot, code, operands, e, s, l)) return false;
-                    slots[slot] = t;
-                    expectOperand = true;
-                    break;
-                }
-                case TK_Logical:
-                    if (!ReduceSlots(*this, slots, SlotLogical, code, operands, e, s, l)) return false;
-                    slots[SlotLogical] = t;
-                    expectOperand = true;
-                    break;
-                case TK_Comma:
-                case TK_Colon:
-                    if (!ReduceSlots(*this, slots, SlotLogical, code, operands, e, s, l)) return false;
-                    SetStatic(t, VT_None, 1);
-                    t->m_index = -1;
-                    operands.push_back(t);
-                    expectOperand = true;
-                    break;
-                case TK_Dot:
-                    if (operands.empty()) return CompileError(SE_DotWithoutReceiver, t, e, s, l);
-                    SetStatic(t, VT_None, 0);
-                    t->m_index = -1;
-                    operands.push_back(t);
-                    break;
-                case TK_Property:
-                case TK_DatePart:
-                case TK_Method:
-                case TK_MethodOrFunction: {
-                    if (operands.size() < 2 || IsMarker(operands[operands.size() - 2]))
-                        return CompileError(SE_DotWithoutReceiver, t, e, s, l);
-                    if (!IsDotMarker(operands.back())) return CompileError(SE_MemberWithoutDot, t, e, s, l);
-                    operands.pop_back();
-                    CToken* receiver = operands.back();
-                    operands.pop_back();
-                    int code1 = SE_None;
-                    if (t->m_kind == TK_Property || t->m_kind == TK_DatePart) {
-                        if (!CheckReceiverType(receiver, t, &code1))
-                            return CompileError(code1 ? code1 : SE_MemberRefused, t, e, s, l);
-                        t->m_kind = TK_Property;
-                        operands.push_back(t);
-                        AppendToCode(code, t);
-                    } else {
-                        t->m_kind = TK_Method;
-                        if (!CheckMutableReceiver(receiver, t, &code1))
-                            return CompileError(code1 ? code1 : SE_MemberRefused, t, e, s, l);
-                        if (pendingCall) return CompileError(SE_SecondPendingCall, t, e, s, l);
-                        pendingCall = t;
-                        expectOperand = true;
-                    }
-                    break;
-                }
-                case TK_Bracket: {
-                    if (t->m_value != 0) return CompileError(SE_UnexpectedBracket, t, e, s, l);
-                    if (m_nesting >= kMaxNesting) return CompileError(SE_UnclosedBracket, t, e, s, l);
-                    TokenVector part;
-                    if (!CollectBracketed(part, TK_Bracket, tokens, i, 0, 1))
-                        return CompileError(SE_UnclosedBracket, t, e, s, l);
-                    CToken* index = nullptr;
-                    {
-                        NestingLevel level(m_nesting);
-                        if (!CompileOneValue(part, code, variables, 1, t, SE_NotOneValue, &index, e, s, l))
-                            return false;
-                    }
-                    operands.push_back(index);
-                    if (!ReduceIndex(t, code, operands, e, s, l)) return false;
-                    i += static_cast<int>(part.size()) + 1;
-                    break;
-                }
-                case TK_Number: {
-                    if (!(t->m_value < 0)) return CompileError(SE_OperatorExpected, t, e, s, l);
-                    // The lexer read "a -5" as an operand and a signed literal: a - 5.
-                    if (!ReduceSlots(*this, slots, SlotAdditive, code, operands, e, s, l)) return false;
-                    CToken* minus = new CToken();
-                    minus->m_kind = TK_Arithmetic;
-                    minus->m_value = 1;
-                    minus->m_start = t->m_start;
-                    minus->m_length = 1;
-                    guard.splitMinus = minus;
-                    slots[SlotAdditive] = minus;
-                    t->m_value = -t->m_value;
-                    if (t->m_length > 1) {
-                        ++t->m_start;
-                        --t->m_length;
-                    }
-                    SetStatic(t, VT_Number, 0);
-                    AppendToCode(code, t);
-                    operands.push_back(t);
-                    if (!ReduceCall(pendingCall, operands, code, variables, e, s, l)) return false;
-                    break;
-                }
-                case TK_Dim:
-                    return CompileError(SE_DimPosition, t, e, s, l);
-                case TK_ValueRef:
-                case TK_Reserved6:
-                case TK_DateLiteral:
-                case TK_NumberSet:
-                case TK_String:
-                case TK_Function:
-                case TK_InterviewNumber:
-                case TK_InterviewDate:
-                case TK_LoopWord:
-                case TK_Variable:
-                case TK_Control:
-                case TK_CodesRef:
-                case TK_Assign:
-                case TK_IfWord:
-                case TK_Statement:
-                // A misplaced operand of these kinds is refused too, not dropped.
-                case TK_InterviewText:
-                case TK_Reserved21:
-                case TK_FactorRef:
-                case TK_QuestionName:
-                case TK_StringList:
-                case TK_DateList:
-                case TK_BrowserObject:
-                case TK_KelObject:
-                    if (!t->m_next) return CompileError(SE_OperatorExpected, t, e, s, l);
-                    t->ShiftNext();
-                    again = true;
-                    break;
-                default: // Inert, AggregateInit, Comment
-                    break;
-                }
-            }
-        }
-    }
-
-    // End of the pass.
-    if (pendingCall) return CompileError(SE_MissingOperands, pendingCall, e, s, l);
-    if (!ReduceSlots(*this, slots, SlotLogical, code, operands, e, s, l)) return false;
-    if (enclosingBranch) {
-        // An IF body may end with a mutating call: it stands as a statement, as it would before any other line.
-        if (!operands.empty() && IsMutatingCall(operands.back())) operands.pop_back();
-        FillBranchTargets(code, branch, elseToken, elseIfJumps);
-    }
-    if (coerceResult && !operands.empty() && IsSurveyObjectType(operands.back()->m_staticType) &&
-        !IsMarker(operands.back())) {
-        CToken* top = operands.back();
-        operands.pop_back();
-        int code1 = SE_None;
-        CToken* coerced = CoerceOperand(top, code, &code1);
-        if (!coerced) return CompileError(code1 ? code1 : SE_MemberRefused, top, e, s, l);
-        operands.push_back(coerced);
-    }
-    return true;
-}
-
-namespace {
-
-// Slot 4 for an operand of a survey-object type; a refusal fails at the operand.
-bool CoerceForOperator(CTazmoLanguage& language, CToken** operand, CodeVector& code, int* errorCode,
-                       int* errorStart, int* errorLength) {
-    if (!IsSurveyObjectType((*operand)->m_staticType)) return true;
-    int code1 = SE_None;
-    CToken* coerced = language.CoerceOperand(*operand, code, &code1);
-    if (!coerced) {
-        *errorCode = code1 ? code1 : SE_MemberRefused;
-        *errorStart = (*operand)->m_start;
-        *errorLength = (*operand)->m_length;
-        return false;
-    }
-    *operand = coerced;
-    return true;
-}
-
-// Pops, coerces (when asked), links and places a binary operator.
-bool PlaceBinary(CTazmoLanguage& language, CToken* op, bool coerce, CodeVector& code, OperandStack& operands,
-                 CToken** left, CToken** right, int* errorCode, int* errorStart, int* errorLength) {
-    if (!PopTwo(op, operands, left, right, errorCode, errorStart, errorLength)) return false;
-    if (coerce && (!CoerceForOperator(language, left, code, errorCode, errorStart, errorLength) ||
-                   !CoerceForOperator(language, right, code, errorCode, errorStart, errorLength)))
-        return false;
-    op->m_operands.RemoveAll();
-    AddOperand(op, (*left)->m_index);
-    AddOperand(op, (*right)->m_index);
-    operands.push_back(op);
-    CTazmoLanguage::AppendToCode(code, op);
-    return true;
 }
 
 int ArithmeticErrorCode(int id) {
@@ -622,57 +70,596 @@ bool ArithmeticResult(int id, const CToken* l, const CToken* r, int* type, int* 
 
 } // namespace
 
-bool CTazmoLanguage::ReduceArithmetic(CToken*& pending, CodeVector& code, OperandStack& operands, int* errorCode,
-                                      int* errorStart, int* errorLength) {
+void CTazmoLanguage::AppendToCode(CodeVector& code, CToken* token) {
+    token->m_index = static_cast<int>(code.size());
+    code.push_back(token);
+}
+
+void CTazmoLanguage::InsertIntoCode(CodeVector& code, CToken* token, int position) {
+    token->m_index = position;
+    code.insert(code.begin() + position, token);
+    for (size_t k = static_cast<size_t>(position) + 1; k < code.size(); ++k) {
+        CToken* t = code[k];
+        if (t->m_index >= position) ++t->m_index;
+        // Absent operands are -1 (0xFFFFFFFF): compare signed.
+        for (DWORD& operand : t->m_operands) {
+            int v = static_cast<int>(operand);
+            if (v >= position) operand = static_cast<DWORD>(v + 1);
+        }
+        // The write-back target of a mutating method is a code index too.
+        if (t->m_varIndex >= position) ++t->m_varIndex;
+    }
+}
+
+bool CTazmoLanguage::CollectBracketed(TokenVector& out, int kind, TokenVector& tokens, int start, int openValue,
+                                      int closeValue) {
+    const int end = static_cast<int>(tokens.size());
+    const int close = Compiler::ScanCloser(tokens, start, end, kind, openValue, closeValue);
+    const int first = start + 1;
+    const int last = close >= 0 ? close : end;
+    if (first < last) out.insert(out.end(), tokens.begin() + first, tokens.begin() + last);
+    return close >= 0;
+}
+
+bool CTazmoLanguage::CollectUntil(TokenVector& out, int start, int kind, int value, TokenVector& tokens) {
+    if (start < 0) start = 0;
+    bool found = false;
+    const int stop = Compiler::ScanUntil(tokens, start, static_cast<int>(tokens.size()), kind, value, &found);
+    if (stop > start) out.insert(out.end(), tokens.begin() + start, tokens.begin() + stop);
+    return found;
+}
+
+bool CTazmoLanguage::Compile(TokenVector& tokens, CodeVector& code, OperandStack& operands, VariableMap& variables,
+                             BYTE coerceResult, BYTE equalsCompares, int* errorCode, int* errorStart,
+                             int* errorLength, CToken* enclosingBranch, std::vector<CToken*>* breakJumps) {
+    Compiler compiler(*this, tokens, code, variables, errorCode, errorStart, errorLength);
+    return compiler.Run(operands, coerceResult, equalsCompares, enclosingBranch, breakJumps);
+}
+
+CTazmoLanguage::Compiler::Compiler(CTazmoLanguage& language, const TokenVector& tokens, CodeVector& code,
+                                   VariableMap& variables, int* errorCode, int* errorStart, int* errorLength)
+    : m_language(language), m_tokens(tokens), m_code(code), m_variables(variables),
+      m_error{errorCode, errorStart, errorLength} {}
+
+bool CTazmoLanguage::Compiler::Run(OperandStack& operands, BYTE coerceResult, BYTE equalsCompares,
+                                   CToken* enclosingBranch, std::vector<CToken*>* breakJumps) {
+    return CompilePart(0, static_cast<int>(m_tokens.size()), operands, coerceResult, equalsCompares,
+                       enclosingBranch, breakJumps);
+}
+
+int CTazmoLanguage::Compiler::ScanCloser(const TokenVector& tokens, int from, int end, int kind, int openValue,
+                                         int closeValue) {
+    int level = 1;
+    for (int k = from + 1; k < end; ++k) {
+        const CToken* t = tokens[static_cast<size_t>(k)];
+        if (!t->m_enabled || t->m_kind != kind) continue;
+        if (t->m_value == openValue) {
+            ++level;
+        } else if (t->m_value == closeValue && --level == 0) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+int CTazmoLanguage::Compiler::ScanUntil(const TokenVector& tokens, int start, int end, int kind, int value,
+                                        bool* found) {
+    *found = false;
+    int k = start;
+    for (; k < end; ++k) {
+        const CToken* t = tokens[static_cast<size_t>(k)];
+        // The value test comes first, so asking for a line end finds it.
+        if (t->m_kind == kind && t->m_value == value) {
+            *found = true;
+            break;
+        }
+        if (t->m_kind == TK_Newline) break;
+    }
+    return k;
+}
+
+int CTazmoLanguage::Compiler::FindCloser(int from, int end, int kind, int openValue, int closeValue) const {
+    return ScanCloser(m_tokens, from, end, kind, openValue, closeValue);
+}
+
+int CTazmoLanguage::Compiler::FindUntil(int start, int end, int kind, int value, bool* found) const {
+    return ScanUntil(m_tokens, start, end, kind, value, found);
+}
+
+bool CTazmoLanguage::Compiler::IsAssignOperator(const CToken* token) {
+    return (token->m_kind == TK_Comparison && token->m_value == 0) || token->m_kind == TK_Assign;
+}
+
+CTazmoLanguage::Compiler::VariableScope::VariableScope(Compiler& compiler)
+    : m_compiler(compiler), m_mark(compiler.m_scopedNames.size()) {
+    ++m_compiler.m_openScopes;
+}
+
+CTazmoLanguage::Compiler::VariableScope::~VariableScope() {
+    std::vector<CString>& names = m_compiler.m_scopedNames;
+    for (size_t k = m_mark; k < names.size(); ++k) m_compiler.m_variables.erase(names[k]);
+    names.erase(names.begin() + static_cast<long>(m_mark), names.end());
+    --m_compiler.m_openScopes;
+}
+
+void CTazmoLanguage::Compiler::DeclareVariable(const CString& name, int index) {
+    // Callers refuse a name already declared, so nothing is overwritten.
+    if (m_variables.emplace(name, index).second && m_openScopes > 0) m_scopedNames.push_back(name);
+}
+
+bool CTazmoLanguage::Compiler::CompilePart(int first, int end, OperandStack& operands, BYTE coerceResult,
+                                           BYTE equalsCompares, CToken* enclosingBranch,
+                                           std::vector<CToken*>* breakJumps) {
+    Pass pass(first, end, operands, coerceResult, equalsCompares, enclosingBranch, breakJumps);
+    return CompilePass(pass);
+}
+
+bool CTazmoLanguage::Compiler::CompilePass(Pass& p) {
+    for (int i = p.first; i < p.end; ++i) {
+        CToken* t = m_tokens[static_cast<size_t>(i)];
+        if (!t->m_enabled) continue;
+        if (t->m_kind == TK_Newline) {
+            EndOfLine(p, i);
+            t->m_enabled = 0;
+            continue;
+        }
+        for (bool again = true; again;) {
+            again = false;
+            if (!(p.expectOperand ? OperandStep(p, i, again) : OperatorStep(p, i, again))) return false;
+        }
+    }
+    return EndPass(p);
+}
+
+// A mutating call on top of the stack stands as a statement when more follows.
+void CTazmoLanguage::Compiler::EndOfLine(Pass& p, int i) {
+    if (p.operands.empty() || !IsMutatingCall(p.operands.back())) return;
+    while (p.lastContent >= p.first) {
+        const CToken* t = m_tokens[static_cast<size_t>(p.lastContent)];
+        if (t->m_enabled && t->m_kind != TK_Newline) break;
+        --p.lastContent;
+    }
+    if (p.lastContent > i) {
+        p.operands.pop_back();
+        p.expectOperand = true;
+    }
+}
+
+bool CTazmoLanguage::Compiler::OperandStep(Pass& p, int& i, bool& again) {
+    CToken* t = m_tokens[static_cast<size_t>(i)];
+    switch (t->m_kind) {
+    case TK_Paren:
+        return CompileParenthesised(p, i);
+    case TK_Comparison:
+    case TK_Arithmetic:
+    case TK_Bracket:
+    case TK_Logical:
+    case TK_Dot:
+    case TK_Assign:
+        return Fail(SE_OperandExpected, t);
+    case TK_Number:
+    case TK_Reserved6:
+    case TK_InterviewNumber:
+    case TK_Reserved21:
+    case TK_FactorRef:
+    case TK_DateLiteral:
+    case TK_InterviewDate:
+    case TK_NumberSet:
+    case TK_String:
+    case TK_InterviewText:
+    case TK_StringList:
+    case TK_DateList:
+    case TK_BrowserObject:
+    case TK_KelObject:
+    case TK_ValueRef:
+    case TK_CodesRef:
+        return CompileLiteral(p, t);
+    case TK_QuestionName:
+        m_language.ResolveQuestionToken(t);
+        SetStatic(t, VT_Question, 0);
+        AppendToCode(m_code, t);
+        p.operands.push_back(t);
+        p.expectOperand = false;
+        return true;
+    case TK_Variable:
+        return CompileVariable(p, i);
+    case TK_Function:
+    case TK_Statement:
+        if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
+        p.pendingCall = t;
+        return true;
+    case TK_MethodOrFunction:
+    case TK_DatePart:
+        if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
+        t->m_kind = TK_Function;
+        p.pendingCall = t;
+        return true;
+    case TK_Property:
+    case TK_Method:
+        // A declared name spelled like a member is the variable.
+        if (FindVariable(t->m_sourceText) < 0) return Fail(SE_MemberWithoutDot, t);
+        t->m_kind = TK_Variable;
+        again = true;
+        return true;
+    case TK_Comma:
+    case TK_Colon:
+        return Fail(SE_OperatorExpected, t);
+    case TK_LoopWord:
+        return CompileLoopWord(p, i);
+    case TK_IfWord:
+        return CompileIfWord(p, i);
+    case TK_Dim:
+        return CompileDim(p, i);
+    case TK_Control:
+        if (t->m_value != 5) return Fail(SE_OperatorExpected, t);
+        return CompileReturn(p, i);
+    default: // Inert, AggregateInit, Comment
+        return true;
+    }
+}
+
+bool CTazmoLanguage::Compiler::OperatorStep(Pass& p, int& i, bool& again) {
+    CToken* t = m_tokens[static_cast<size_t>(i)];
+    switch (t->m_kind) {
+    case TK_Paren:
+        return Fail(SE_UnexpectedParen, t);
+    case TK_Comparison:
+        if (!ReduceSlots(p, SlotComparison)) return false;
+        p.slots[SlotComparison] = t;
+        p.expectOperand = true;
+        return true;
+    case TK_Arithmetic: {
+        const int id = DoubleToInt32(t->m_value);
+        const Slot slot = (id == 2 || id == 3 || id == 5) ? SlotMultiplicative : SlotAdditive;
+        if (!ReduceSlots(p, slot)) return false;
+        p.slots[slot] = t;
+        p.expectOperand = true;
+        return true;
+    }
+    case TK_Logical:
+        if (!ReduceSlots(p, SlotLogical)) return false;
+        p.slots[SlotLogical] = t;
+        p.expectOperand = true;
+        return true;
+    case TK_Comma:
+    case TK_Colon:
+        if (!ReduceSlots(p, SlotLogical)) return false;
+        SetStatic(t, VT_None, 1);
+        t->m_index = -1;
+        p.operands.push_back(t);
+        p.expectOperand = true;
+        return true;
+    case TK_Dot:
+        if (p.operands.empty()) return Fail(SE_DotWithoutReceiver, t);
+        SetStatic(t, VT_None, 0);
+        t->m_index = -1;
+        p.operands.push_back(t);
+        return true;
+    case TK_Property:
+    case TK_DatePart:
+    case TK_Method:
+    case TK_MethodOrFunction:
+        return BindMember(p, t);
+    case TK_Bracket:
+        return CompileIndex(p, i);
+    case TK_Number:
+        return SplitNegativeLiteral(p, t);
+    case TK_Dim:
+        return Fail(SE_DimPosition, t);
+    case TK_ValueRef:
+    case TK_Reserved6:
+    case TK_DateLiteral:
+    case TK_NumberSet:
+    case TK_String:
+    case TK_Function:
+    case TK_InterviewNumber:
+    case TK_InterviewDate:
+    case TK_LoopWord:
+    case TK_Variable:
+    case TK_Control:
+    case TK_CodesRef:
+    case TK_Assign:
+    case TK_IfWord:
+    case TK_Statement:
+    // A misplaced operand of these kinds is refused too, not dropped.
+    case TK_InterviewText:
+    case TK_Reserved21:
+    case TK_FactorRef:
+    case TK_QuestionName:
+    case TK_StringList:
+    case TK_DateList:
+    case TK_BrowserObject:
+    case TK_KelObject:
+        // A word with a further definition is read again as that one.
+        if (!t->m_next) return Fail(SE_OperatorExpected, t);
+        t->ShiftNext();
+        again = true;
+        return true;
+    default: // Inert, AggregateInit, Comment
+        return true;
+    }
+}
+
+bool CTazmoLanguage::Compiler::EndPass(Pass& p) {
+    if (p.pendingCall) return Fail(SE_MissingOperands, p.pendingCall);
+    if (!ReduceSlots(p, SlotLogical)) return false;
+    if (p.enclosingBranch) {
+        // An IF body may end with a mutating call: it stands as a statement, as it would before any other line.
+        if (!p.operands.empty() && IsMutatingCall(p.operands.back())) p.operands.pop_back();
+        FillBranchTargets(p);
+    }
+    if (p.coerceResult && !p.operands.empty() && IsSurveyObjectType(p.operands.back()->m_staticType) &&
+        !IsMarker(p.operands.back())) {
+        CToken* top = p.operands.back();
+        p.operands.pop_back();
+        int code = SE_None;
+        CToken* coerced = m_language.CoerceOperand(top, m_code, &code);
+        if (!coerced) return Fail(code ? code : SE_MemberRefused, top);
+        p.operands.push_back(coerced);
+    }
+    return true;
+}
+
+bool CTazmoLanguage::Compiler::CompileParenthesised(Pass& p, int& i) {
+    CToken* t = m_tokens[static_cast<size_t>(i)];
+    if (t->m_value != 0) return Fail(SE_UnexpectedParen, t);
+    if (m_nesting >= kMaxNesting) return Fail(SE_UnclosedParen, t);
+    const int close = FindCloser(i, p.end, TK_Paren, 0, 1);
+    if (close < 0) return Fail(SE_UnclosedParen, t);
+    OperandStack inner;
+    {
+        VariableScope scope(*this);
+        Level level(m_nesting);
+        if (!CompilePart(i + 1, close, inner, 0, 1, nullptr, nullptr)) return false;
+    }
+    p.expectOperand = false;
+    if (!ReduceCall(p.pendingCall, inner)) return false;
+    if (inner.empty()) {
+        p.expectOperand = true;
+    } else if (inner.size() == 1 && !IsMarker(inner.back())) {
+        p.operands.push_back(inner.back());
+    } else {
+        return Fail(SE_NotOneValue, t);
+    }
+    i = close;
+    return true;
+}
+
+bool CTazmoLanguage::Compiler::CompileLiteral(Pass& p, CToken* t) {
+    switch (t->m_kind) {
+    case TK_DateLiteral: case TK_InterviewDate: SetStatic(t, VT_Date, 0); break;
+    case TK_NumberSet: SetStatic(t, VT_Number, 1); break;
+    case TK_String: case TK_InterviewText: SetStatic(t, VT_String, 0); break;
+    case TK_StringList: SetStatic(t, VT_String, 1); break;
+    case TK_DateList: SetStatic(t, VT_Date, 1); break;
+    case TK_BrowserObject: SetStatic(t, VT_Browser, 0); break;
+    case TK_KelObject:
+        if (!m_language.HasCurrentKel()) return Fail(SE_NoKelAttached, t);
+        SetStatic(t, VT_Kel, 0);
+        break;
+    case TK_ValueRef:
+    case TK_CodesRef: {
+        int depth = 0, type = VT_Unknown;
+        m_language.StaticTypeOfRef(t, &depth, &type);
+        SetStatic(t, type, depth);
+        break;
+    }
+    default: SetStatic(t, VT_Number, 0); break;
+    }
+    AppendToCode(m_code, t);
+    p.operands.push_back(t);
+    p.expectOperand = false;
+    // A call written without parentheses takes the literal that follows.
+    return ReduceCall(p.pendingCall, p.operands);
+}
+
+bool CTazmoLanguage::Compiler::CompileLoopWord(Pass& p, int& i) {
+    CToken* t = m_tokens[static_cast<size_t>(i)];
+    const int id = DoubleToInt32(t->m_value);
+    if (id >= 0 && id <= 3) { // the aggregates
+        if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
+        if (!CompileAggregateDeclaration(p, i)) return false;
+        p.pendingCall = t;
+        return true;
+    }
+    if (id == 4) {
+        if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
+        return CompileFor(p, i);
+    }
+    if (id == 8) { // BREAK: a jump the enclosing loop fills in
+        if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
+        if (!p.breakJumps) return Fail(SE_ForSyntax, t);
+        t->m_kind = TK_Control;
+        t->m_value = 3;
+        t->m_operands.RemoveAll();
+        AppendToCode(m_code, t);
+        p.breakJumps->push_back(t);
+        return true;
+    }
+    return Fail(SE_ForSyntax, t); // NEXT, To, a lone EXIT
+}
+
+bool CTazmoLanguage::Compiler::CompileIfWord(Pass& p, int& i) {
+    CToken* t = m_tokens[static_cast<size_t>(i)];
+    const int id = DoubleToInt32(t->m_value);
+    if (id == 0) {
+        if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
+        return CompileIf(p, i);
+    }
+    if (id == 3 || id == 4) return CompileElse(p, i);
+    return Fail(SE_IfSyntax, t); // ENDIF, THEN, END
+}
+
+// After the dot marker: slot 2 binds a property, slot 3 a method, which then waits
+// for its arguments as the pending call.
+bool CTazmoLanguage::Compiler::BindMember(Pass& p, CToken* member) {
+    OperandStack& operands = p.operands;
+    if (operands.size() < 2 || IsMarker(operands[operands.size() - 2])) return Fail(SE_DotWithoutReceiver, member);
+    if (!IsDotMarker(operands.back())) return Fail(SE_MemberWithoutDot, member);
+    operands.pop_back();
+    CToken* receiver = operands.back();
+    operands.pop_back();
+    int code = SE_None;
+    if (member->m_kind == TK_Property || member->m_kind == TK_DatePart) {
+        if (!m_language.CheckReceiverType(receiver, member, &code)) return Fail(code ? code : SE_MemberRefused, member);
+        member->m_kind = TK_Property;
+        operands.push_back(member);
+        AppendToCode(m_code, member);
+        return true;
+    }
+    member->m_kind = TK_Method;
+    if (!m_language.CheckMutableReceiver(receiver, member, &code)) return Fail(code ? code : SE_MemberRefused, member);
+    if (p.pendingCall) return Fail(SE_SecondPendingCall, member);
+    p.pendingCall = member;
+    p.expectOperand = true;
+    return true;
+}
+
+bool CTazmoLanguage::Compiler::CompileIndex(Pass& p, int& i) {
+    CToken* t = m_tokens[static_cast<size_t>(i)];
+    if (t->m_value != 0) return Fail(SE_UnexpectedBracket, t);
+    if (m_nesting >= kMaxNesting) return Fail(SE_UnclosedBracket, t);
+    const int close = FindCloser(i, p.end, TK_Bracket, 0, 1);
+    if (close < 0) return Fail(SE_UnclosedBracket, t);
+    CToken* index = nullptr;
+    {
+        Level level(m_nesting);
+        if (!CompileOneValue(i + 1, close, 1, t, SE_NotOneValue, &index)) return false;
+    }
+    p.operands.push_back(index);
+    if (!ReduceIndex(t, p.operands)) return false;
+    i = close;
+    return true;
+}
+
+// The lexer read "a -5" as an operand and a signed literal: a - 5.
+bool CTazmoLanguage::Compiler::SplitNegativeLiteral(Pass& p, CToken* literal) {
+    if (!(literal->m_value < 0)) return Fail(SE_OperatorExpected, literal);
+    if (!ReduceSlots(p, SlotAdditive)) return false;
+    CToken* minus = new CToken();
+    minus->m_kind = TK_Arithmetic;
+    minus->m_value = 1;
+    minus->m_start = literal->m_start;
+    minus->m_length = 1;
+    p.splitMinus = minus;
+    p.slots[SlotAdditive] = minus;
+    literal->m_value = -literal->m_value;
+    if (literal->m_length > 1) {
+        ++literal->m_start;
+        --literal->m_length;
+    }
+    SetStatic(literal, VT_Number, 0);
+    AppendToCode(m_code, literal);
+    p.operands.push_back(literal);
+    return ReduceCall(p.pendingCall, p.operands);
+}
+
+// Reduces the slots from the tightest up to and including `last`.
+bool CTazmoLanguage::Compiler::ReduceSlots(Pass& p, int last) {
+    for (int s = SlotMultiplicative; s <= last; ++s) {
+        bool ok;
+        if (s == SlotComparison) ok = ReduceComparison(p.slots[s], p.operands);
+        else if (s == SlotLogical) ok = ReduceLogical(p.slots[s], p.operands);
+        else ok = ReduceArithmetic(p.slots[s], p.operands);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool CTazmoLanguage::Compiler::ReduceCall(CToken*& pendingCall, OperandStack& operands) {
+    if (!pendingCall) return true;
+    CToken* call = pendingCall;
+    *m_error.code = SE_None;
+    if (!m_language.ReduceFunctionCall(pendingCall, operands, m_code, m_variables, m_error.code, m_error.start,
+                                       m_error.length)) {
+        // A refusal always carries a code.
+        if (*m_error.code == SE_None) Fail(SE_MemberRefused, call);
+        return false;
+    }
+    pendingCall = nullptr;
+    return true;
+}
+
+// Pops right then left; a marker in an operand place counts as a missing operand.
+bool CTazmoLanguage::Compiler::PopTwo(const CToken* op, OperandStack& operands, CToken** left,
+                                      CToken** right) {
+    if (operands.size() < 2 || IsMarker(operands[operands.size() - 1]) || IsMarker(operands[operands.size() - 2]))
+        return Fail(SE_MissingOperands, op);
+    *right = operands.back();
+    operands.pop_back();
+    *left = operands.back();
+    operands.pop_back();
+    return true;
+}
+
+// Slot 4 for an operand of a survey-object type; a refusal fails at the operand.
+bool CTazmoLanguage::Compiler::CoerceForOperator(CToken** operand) {
+    if (!IsSurveyObjectType((*operand)->m_staticType)) return true;
+    int code = SE_None;
+    CToken* coerced = m_language.CoerceOperand(*operand, m_code, &code);
+    if (!coerced) return Fail(code ? code : SE_MemberRefused, *operand);
+    *operand = coerced;
+    return true;
+}
+
+// Pops, coerces (when asked), links and places a binary operator.
+bool CTazmoLanguage::Compiler::PlaceBinary(CToken* op, bool coerce, OperandStack& operands, CToken** left,
+                                           CToken** right) {
+    if (!PopTwo(op, operands, left, right)) return false;
+    if (coerce && (!CoerceForOperator(left) || !CoerceForOperator(right))) return false;
+    op->m_operands.RemoveAll();
+    AddOperand(op, (*left)->m_index);
+    AddOperand(op, (*right)->m_index);
+    operands.push_back(op);
+    AppendToCode(m_code, op);
+    return true;
+}
+
+bool CTazmoLanguage::Compiler::ReduceArithmetic(CToken*& pending, OperandStack& operands) {
     if (!pending) return true;
     CToken* op = pending;
     CToken *left, *right;
-    if (!PlaceBinary(*this, op, true, code, operands, &left, &right, errorCode, errorStart, errorLength)) return false;
+    if (!PlaceBinary(op, true, operands, &left, &right)) return false;
     int type, depth;
-    if (!ArithmeticResult(DoubleToInt32(op->m_value), left, right, &type, &depth))
-        return CompileError(ArithmeticErrorCode(DoubleToInt32(op->m_value)), op, errorCode, errorStart, errorLength);
+    const int id = DoubleToInt32(op->m_value);
+    if (!ArithmeticResult(id, left, right, &type, &depth)) return Fail(ArithmeticErrorCode(id), op);
     SetStatic(op, type, depth);
     pending = nullptr;
     return true;
 }
 
-bool CTazmoLanguage::ReduceComparison(CToken*& pending, CodeVector& code, OperandStack& operands, int* errorCode,
-                                      int* errorStart, int* errorLength) {
+bool CTazmoLanguage::Compiler::ReduceComparison(CToken*& pending, OperandStack& operands) {
     if (!pending) return true;
     CToken* op = pending;
     CToken *left, *right;
-    if (!PlaceBinary(*this, op, true, code, operands, &left, &right, errorCode, errorStart, errorLength)) return false;
+    if (!PlaceBinary(op, true, operands, &left, &right)) return false;
     int ld = left->m_staticDepth, rd = right->m_staticDepth;
     bool fits;
     if (ld >= 2 || rd >= 2 || ld < 0 || rd < 0) fits = false;
     else if (ld == 1 || rd == 1) fits = left->m_staticType == VT_Number && right->m_staticType == VT_Number;
     else fits = left->m_staticType == right->m_staticType;
-    if (!fits) return CompileError(SE_BadComparisonOperands, op, errorCode, errorStart, errorLength);
+    if (!fits) return Fail(SE_BadComparisonOperands, op);
     SetStatic(op, VT_Number, 0);
     pending = nullptr;
     return true;
 }
 
-bool CTazmoLanguage::ReduceLogical(CToken*& pending, CodeVector& code, OperandStack& operands, int* errorCode,
-                                   int* errorStart, int* errorLength) {
+bool CTazmoLanguage::Compiler::ReduceLogical(CToken*& pending, OperandStack& operands) {
     if (!pending) return true;
     CToken* op = pending;
     CToken *left, *right;
-    if (!PlaceBinary(*this, op, false, code, operands, &left, &right, errorCode, errorStart, errorLength)) return false;
-    if (!IsStaticNumber(left) || !IsStaticNumber(right))
-        return CompileError(SE_BadLogicalOperands, op, errorCode, errorStart, errorLength);
+    if (!PlaceBinary(op, false, operands, &left, &right)) return false;
+    if (!IsStaticNumber(left) || !IsStaticNumber(right)) return Fail(SE_BadLogicalOperands, op);
     SetStatic(op, VT_Number, 0);
     pending = nullptr;
     return true;
 }
 
-bool CTazmoLanguage::ReduceIndex(CToken* bracket, CodeVector& code, OperandStack& operands, int* errorCode,
-                                 int* errorStart, int* errorLength) {
+bool CTazmoLanguage::Compiler::ReduceIndex(CToken* bracket, OperandStack& operands) {
     CToken *array, *index;
-    if (!PlaceBinary(*this, bracket, false, code, operands, &array, &index, errorCode, errorStart, errorLength))
-        return false;
-    if (!IsStaticNumber(index)) return CompileError(SE_BadIndex, bracket, errorCode, errorStart, errorLength);
-    if (array->m_staticDepth < 1) return CompileError(SE_IndexOfScalar, bracket, errorCode, errorStart, errorLength);
+    if (!PlaceBinary(bracket, false, operands, &array, &index)) return false;
+    if (!IsStaticNumber(index)) return Fail(SE_BadIndex, bracket);
+    if (array->m_staticDepth < 1) return Fail(SE_IndexOfScalar, bracket);
     SetStatic(bracket, array->m_staticType, array->m_staticDepth - 1);
     return true;
 }

@@ -1,7 +1,7 @@
 // The statement side of the compiler: variables, DIM, assignment, FOR, IF, RETURN,
 // BREAK and the aggregates, turned into Assign, Control and aggregate tokens.
-#include "language/CompileHelpers.h"
-#include "language/CTazmoLanguage.h"
+#include "language/Compiler.h"
+
 #include "platform/IntMath.h"
 
 namespace {
@@ -34,31 +34,7 @@ bool IsCommaMarker(const CToken* t) {
     return (t->m_kind == TK_Comma || t->m_kind == TK_Colon) && t->m_index < 0;
 }
 
-struct NestingLevel {
-    int& nesting;
-    explicit NestingLevel(int& n) : nesting(n) { ++nesting; }
-    ~NestingLevel() { --nesting; }
-};
-
 } // namespace
-
-int CTazmoLanguage::FindVariable(const VariableMap& variables, const CString& name) {
-    auto it = variables.find(name);
-    if (it == variables.end()) {
-        CString upper(name);
-        upper.MakeUpper();
-        if (upper == name) return -1;
-        it = variables.find(upper);
-        if (it == variables.end()) return -1;
-    }
-    return it->second;
-}
-
-bool CTazmoLanguage::SkipNewlinesTo(TokenVector& tokens, int* index, int kind) {
-    int n = static_cast<int>(tokens.size());
-    while (*index < n && tokens[*index]->m_kind == TK_Newline) ++*index;
-    return *index < n && tokens[*index]->m_kind == kind;
-}
 
 bool CTazmoLanguage::GetVariableIndex(const CToken* token, int* index) {
     if (token->m_kind != TK_Variable || token->m_operands.IsEmpty()) return false;
@@ -66,8 +42,39 @@ bool CTazmoLanguage::GetVariableIndex(const CToken* token, int* index) {
     return true;
 }
 
-bool CTazmoLanguage::CheckAssignType(CToken* declaration, CToken* value, CToken* at, int* errorCode,
-                                     int* errorStart, int* errorLength) {
+int CTazmoLanguage::Compiler::FindVariable(const CString& name) const {
+    auto it = m_variables.find(name);
+    if (it == m_variables.end()) {
+        CString upper(name);
+        upper.MakeUpper();
+        if (upper == name) return -1;
+        it = m_variables.find(upper);
+        if (it == m_variables.end()) return -1;
+    }
+    return it->second;
+}
+
+bool CTazmoLanguage::Compiler::SkipNewlinesTo(int* index, int end, int kind) const {
+    while (*index < end && m_tokens[static_cast<size_t>(*index)]->m_kind == TK_Newline) ++*index;
+    return *index < end && m_tokens[static_cast<size_t>(*index)]->m_kind == kind;
+}
+
+bool CTazmoLanguage::Compiler::CompileOneValue(int first, int end, BYTE coerceResult, const CToken* at,
+                                               int notOneCode, CToken** value) {
+    // A value part that starts another one (DIM a = DIM b = ..., RETURN RETURN ...) takes
+    // the rest of it and leaves no value, so a chain deeper than the block nesting allows
+    // can only fail: refuse it before it exhausts the stack.
+    if (m_valueNesting > kMaxNesting) return Fail(notOneCode, at);
+    Level depth(m_valueNesting);
+    OperandStack inner;
+    VariableScope scope(*this);
+    if (!CompilePart(first, end, inner, coerceResult, 1, nullptr, nullptr)) return false;
+    if (inner.size() != 1 || inner.back()->m_index < 0) return Fail(notOneCode, at);
+    *value = inner.back();
+    return true;
+}
+
+bool CTazmoLanguage::Compiler::CheckAssignType(CToken* declaration, CToken* value, CToken* at) {
     if (declaration->m_staticType == VT_Unknown) {
         declaration->m_staticType = value->m_staticType;
         declaration->m_staticDepth = value->m_staticDepth;
@@ -75,240 +82,205 @@ bool CTazmoLanguage::CheckAssignType(CToken* declaration, CToken* value, CToken*
     }
     if (declaration->m_staticType == value->m_staticType && declaration->m_staticDepth == value->m_staticDepth)
         return true;
-    return CompileError(SE_TypeChange, at, errorCode, errorStart, errorLength);
+    return Fail(SE_TypeChange, at);
 }
 
-bool CTazmoLanguage::CompileVariable(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands,
-                                     VariableMap& variables, BYTE equalsCompares, bool& expectOperand,
-                                     int* errorCode, int* errorStart, int* errorLength) {
-    CToken* var = tokens[i];
-    int index = FindVariable(variables, var->m_sourceText);
-    if (index < 0 || index >= static_cast<int>(code.size()))
-        return CompileError(SE_UndeclaredVariable, var, errorCode, errorStart, errorLength);
-    CToken* declaration = code[index];
+// A read of a variable, or an assignment to it that takes the rest of the line.
+bool CTazmoLanguage::Compiler::CompileVariable(Pass& p, int& i) {
+    CToken* var = m_tokens[static_cast<size_t>(i)];
+    const int index = FindVariable(var->m_sourceText);
+    if (index < 0 || index >= static_cast<int>(m_code.size())) return Fail(SE_UndeclaredVariable, var);
+    CToken* declaration = m_code[static_cast<size_t>(index)];
     var->m_operands.RemoveAll();
     AddOperand(var, index);
-    const int count = static_cast<int>(tokens.size());
-    if (!equalsCompares && i + 1 < count && IsAssignOperator(tokens[i + 1])) {
-        if (!operands.empty()) return CompileError(SE_AssignPosition, var, errorCode, errorStart, errorLength);
-        CToken* equals = tokens[i + 1];
-        TokenVector part;
-        CollectUntil(part, i + 2, TK_Newline, 0, tokens);
+    if (!p.equalsCompares && i + 1 < p.end && IsAssignOperator(m_tokens[static_cast<size_t>(i) + 1])) {
+        if (!p.operands.empty()) return Fail(SE_AssignPosition, var);
+        CToken* equals = m_tokens[static_cast<size_t>(i) + 1];
+        bool found;
+        const int lineEnd = FindUntil(i + 2, p.end, TK_Newline, 0, &found);
         CToken* value = nullptr;
-        if (!CompileOneValue(part, code, variables, 0, equals, SE_NotOneValue, &value, errorCode, errorStart,
-                             errorLength) ||
-            !CheckAssignType(declaration, value, equals, errorCode, errorStart, errorLength))
+        if (!CompileOneValue(i + 2, lineEnd, 0, equals, SE_NotOneValue, &value) ||
+            !CheckAssignType(declaration, value, equals))
             return false;
         equals->m_kind = TK_Assign;
         equals->m_value = 0;
         equals->m_operands.RemoveAll();
         AddOperand(equals, index);
         AddOperand(equals, value->m_index);
-        AppendToCode(code, equals);
+        AppendToCode(m_code, equals);
         var->m_enabled = 0;
-        i += 1 + static_cast<int>(part.size());
+        i = lineEnd - 1;
         return true;
     }
-    if (declaration->m_staticType == VT_Unknown)
-        return CompileError(SE_VariableWithoutType, var, errorCode, errorStart, errorLength);
+    if (declaration->m_staticType == VT_Unknown) return Fail(SE_VariableWithoutType, var);
     var->m_staticType = declaration->m_staticType;
     var->m_staticDepth = declaration->m_staticDepth;
-    AppendToCode(code, var);
-    operands.push_back(var);
-    expectOperand = false;
+    AppendToCode(m_code, var);
+    p.operands.push_back(var);
+    p.expectOperand = false;
     return true;
 }
 
-bool CTazmoLanguage::CompileDim(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands,
-                                VariableMap& variables, int* errorCode, int* errorStart, int* errorLength) {
-    CToken* dim = tokens[i];
+bool CTazmoLanguage::Compiler::CompileDim(Pass& p, int& i) {
+    CToken* dim = m_tokens[static_cast<size_t>(i)];
     if (dim->m_value == 1) { // an aggregate counter
-        AppendToCode(code, dim);
+        AppendToCode(m_code, dim);
         return true;
     }
-    if (!operands.empty()) return CompileError(SE_DimPosition, dim, errorCode, errorStart, errorLength);
-    const int count = static_cast<int>(tokens.size());
-    if (i + 1 >= count) return CompileError(SE_MissingName, dim, errorCode, errorStart, errorLength);
-    CToken* name = tokens[i + 1];
+    if (!p.operands.empty()) return Fail(SE_DimPosition, dim);
+    if (i + 1 >= p.end) return Fail(SE_MissingName, dim);
+    CToken* name = m_tokens[static_cast<size_t>(i) + 1];
     if (name->m_kind != TK_Variable && name->m_kind != TK_Property && name->m_kind != TK_Method)
-        return CompileError(SE_MissingName, name, errorCode, errorStart, errorLength);
+        return Fail(SE_MissingName, name);
     if (dim->m_sourceText.IsEmpty()) {
         dim->m_sourceText = name->m_sourceText;
         dim->m_sourceText.MakeUpper();
     }
-    if (variables.count(dim->m_sourceText))
-        return CompileError(SE_DeclaredTwice, name, errorCode, errorStart, errorLength);
+    if (m_variables.count(dim->m_sourceText)) return Fail(SE_DeclaredTwice, name);
     dim->m_staticType = VT_Unknown;
     dim->m_staticDepth = 0;
-    AppendToCode(code, dim);
-    DeclareVariable(variables, dim->m_sourceText, dim->m_index);
+    AppendToCode(m_code, dim);
+    DeclareVariable(dim->m_sourceText, dim->m_index);
     name->m_enabled = 0;
-    if (i + 2 < count && IsAssignOperator(tokens[i + 2])) {
-        CToken* equals = tokens[i + 2];
+    if (i + 2 < p.end && IsAssignOperator(m_tokens[static_cast<size_t>(i) + 2])) {
+        CToken* equals = m_tokens[static_cast<size_t>(i) + 2];
         equals->m_kind = TK_Assign;
         equals->m_value = 0;
-        TokenVector part;
-        CollectUntil(part, i + 3, TK_Newline, 0, tokens);
+        bool found;
+        const int lineEnd = FindUntil(i + 3, p.end, TK_Newline, 0, &found);
         CToken* value = nullptr;
-        if (!CompileOneValue(part, code, variables, 0, equals, SE_NotOneValue, &value, errorCode, errorStart,
-                             errorLength))
-            return false;
+        if (!CompileOneValue(i + 3, lineEnd, 0, equals, SE_NotOneValue, &value)) return false;
         dim->m_staticType = value->m_staticType;
         dim->m_staticDepth = value->m_staticDepth;
         equals->m_operands.RemoveAll();
         AddOperand(equals, dim->m_index);
         AddOperand(equals, value->m_index);
-        AppendToCode(code, equals);
-        i += 2 + static_cast<int>(part.size());
+        AppendToCode(m_code, equals);
+        i = lineEnd - 1;
     } else {
         i += 1;
     }
     return true;
 }
 
-bool CTazmoLanguage::CompileReturn(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands,
-                                   VariableMap& variables, int* errorCode, int* errorStart, int* errorLength) {
-    CToken* ret = tokens[i];
-    if (!operands.empty()) return CompileError(SE_OperatorExpected, ret, errorCode, errorStart, errorLength);
-    TokenVector part;
-    CollectUntil(part, i + 1, TK_Newline, 0, tokens);
+bool CTazmoLanguage::Compiler::CompileReturn(Pass& p, int& i) {
+    CToken* ret = m_tokens[static_cast<size_t>(i)];
+    if (!p.operands.empty()) return Fail(SE_OperatorExpected, ret);
+    bool found;
+    const int lineEnd = FindUntil(i + 1, p.end, TK_Newline, 0, &found);
     CToken* value = nullptr;
-    if (!CompileOneValue(part, code, variables, 1, ret, SE_NotOneValue, &value, errorCode, errorStart, errorLength))
-        return false;
+    if (!CompileOneValue(i + 1, lineEnd, 1, ret, SE_NotOneValue, &value)) return false;
     ret->m_operands.RemoveAll();
     AddOperand(ret, value->m_index);
-    AppendToCode(code, ret);
-    i += static_cast<int>(part.size());
+    AppendToCode(m_code, ret);
+    i = lineEnd - 1;
     return true;
 }
 
-bool CTazmoLanguage::CompileElse(TokenVector& tokens, int& i, CodeVector& code, OperandStack& operands,
-                                 VariableMap& variables, CToken*& enclosingBranch, CToken*& elseToken,
-                                 std::vector<CToken*>& elseIfJumps, int* errorCode, int* errorStart,
-                                 int* errorLength) {
-    CToken* word = tokens[i];
-    bool isElseIf = word->m_value == 4;
-    if (!enclosingBranch || !operands.empty())
-        return CompileError(SE_OperatorExpected, word, errorCode, errorStart, errorLength);
-    if (elseToken) return CompileError(SE_SecondElse, word, errorCode, errorStart, errorLength);
+// ELSE and ELSEIF inside an IF body: the pass's branch state moves on.
+bool CTazmoLanguage::Compiler::CompileElse(Pass& p, int& i) {
+    CToken* word = m_tokens[static_cast<size_t>(i)];
+    const bool isElseIf = word->m_value == 4;
+    if (!p.branch || !p.operands.empty()) return Fail(SE_OperatorExpected, word);
+    if (p.elseToken) return Fail(SE_SecondElse, word);
     if (!isElseIf) {
-        AddOperand(enclosingBranch, static_cast<int>(code.size()) + 1);
+        AddOperand(p.branch, static_cast<int>(m_code.size()) + 1);
         MakeControl(word, 3);
-        AppendToCode(code, word);
-        elseToken = word;
+        AppendToCode(m_code, word);
+        p.elseToken = word;
         return true;
     }
-    TokenVector part;
-    if (!CollectUntil(part, i + 1, TK_IfWord, 2, tokens))
-        return CompileError(SE_IfSyntax, enclosingBranch, errorCode, errorStart, errorLength);
-    CToken* then = tokens[i + 1 + static_cast<int>(part.size())];
-    AddOperand(enclosingBranch, static_cast<int>(code.size()) + 1);
+    bool found;
+    const int thenIndex = FindUntil(i + 1, p.end, TK_IfWord, 2, &found);
+    if (!found) return Fail(SE_IfSyntax, p.branch);
+    CToken* then = m_tokens[static_cast<size_t>(thenIndex)];
+    AddOperand(p.branch, static_cast<int>(m_code.size()) + 1);
     MakeControl(word, 3);
-    AppendToCode(code, word);
-    elseIfJumps.push_back(word);
+    AppendToCode(m_code, word);
+    p.elseIfJumps.push_back(word);
     CToken* condition = nullptr;
-    if (!CompileOneValue(part, code, variables, 1, then, SE_NotOneValue, &condition, errorCode, errorStart,
-                         errorLength))
-        return false;
-    if (!IsStaticNumber(condition))
-        return CompileError(SE_NumberExpected, condition, errorCode, errorStart, errorLength);
+    if (!CompileOneValue(i + 1, thenIndex, 1, then, SE_NotOneValue, &condition)) return false;
+    if (!IsStaticNumber(condition)) return Fail(SE_NumberExpected, condition);
     MakeControl(then, 4);
     AddOperand(then, condition->m_index);
-    AppendToCode(code, then);
-    enclosingBranch = then;
-    i += 1 + static_cast<int>(part.size());
+    AppendToCode(m_code, then);
+    p.branch = then;
+    i = thenIndex;
     return true;
 }
 
-void CTazmoLanguage::FillBranchTargets(CodeVector& code, CToken* enclosingBranch, CToken* elseToken,
-                                       const std::vector<CToken*>& elseIfJumps) {
-    int end = static_cast<int>(code.size());
-    AddOperand(elseToken ? elseToken : enclosingBranch, end);
-    for (CToken* jump : elseIfJumps) AddOperand(jump, end);
+void CTazmoLanguage::Compiler::FillBranchTargets(Pass& p) {
+    const int end = static_cast<int>(m_code.size());
+    AddOperand(p.elseToken ? p.elseToken : p.branch, end);
+    for (CToken* jump : p.elseIfJumps) AddOperand(jump, end);
 }
 
-bool CTazmoLanguage::CompileIf(CodeVector& code, int& i, TokenVector& tokens, VariableMap& variables,
-                               int* errorCode, int* errorStart, int* errorLength,
-                               std::vector<CToken*>* breakJumps) {
-    CToken* ifToken = tokens[i];
-    if (m_nesting >= kMaxNesting) return CompileError(SE_UnclosedIf, ifToken, errorCode, errorStart, errorLength);
-    NestingLevel level(m_nesting);
-    TokenVector part;
-    if (!CollectUntil(part, i + 1, TK_IfWord, 2, tokens))
-        return CompileError(SE_IfSyntax, ifToken, errorCode, errorStart, errorLength);
-    int thenIndex = i + 1 + static_cast<int>(part.size());
+bool CTazmoLanguage::Compiler::CompileIf(Pass& p, int& i) {
+    CToken* ifToken = m_tokens[static_cast<size_t>(i)];
+    if (m_nesting >= kMaxNesting) return Fail(SE_UnclosedIf, ifToken);
+    Level level(m_nesting);
+    bool found;
+    const int thenIndex = FindUntil(i + 1, p.end, TK_IfWord, 2, &found);
+    if (!found) return Fail(SE_IfSyntax, ifToken);
     CToken* condition = nullptr;
-    if (!CompileOneValue(part, code, variables, 1, ifToken, SE_NotOneValue, &condition, errorCode, errorStart,
-                         errorLength))
-        return false;
-    if (!IsStaticNumber(condition))
-        return CompileError(SE_NumberExpected, condition, errorCode, errorStart, errorLength);
+    if (!CompileOneValue(i + 1, thenIndex, 1, ifToken, SE_NotOneValue, &condition)) return false;
+    if (!IsStaticNumber(condition)) return Fail(SE_NumberExpected, condition);
     MakeControl(ifToken, 4);
     AddOperand(ifToken, condition->m_index);
-    AppendToCode(code, ifToken);
-    part.clear();
-    if (!CollectBracketed(part, TK_IfWord, tokens, thenIndex, 0, 1))
-        return CompileError(SE_UnclosedIf, ifToken, errorCode, errorStart, errorLength);
+    AppendToCode(m_code, ifToken);
+    const int endIf = FindCloser(thenIndex, p.end, TK_IfWord, 0, 1);
+    if (endIf < 0) return Fail(SE_UnclosedIf, ifToken);
     OperandStack inner;
     {
-        VariableScope scope(*this, variables);
-        if (!Compile(part, code, inner, variables, 0, 0, errorCode, errorStart, errorLength, ifToken, breakJumps))
-            return false;
+        VariableScope scope(*this);
+        if (!CompilePart(thenIndex + 1, endIf, inner, 0, 0, ifToken, p.breakJumps)) return false;
     }
-    if (!inner.empty()) return CompileError(SE_OperatorExpected, inner.back(), errorCode, errorStart, errorLength);
-    i = thenIndex + 1 + static_cast<int>(part.size());
+    if (!inner.empty()) return Fail(SE_OperatorExpected, inner.back());
+    i = endIf;
     return true;
 }
 
-bool CTazmoLanguage::CompileFor(CodeVector& code, int& i, TokenVector& tokens, VariableMap& variables,
-                                int* errorCode, int* errorStart, int* errorLength) {
-    CToken* forToken = tokens[i];
-    auto syntax = [&]() { return CompileError(SE_ForSyntax, forToken, errorCode, errorStart, errorLength); };
+bool CTazmoLanguage::Compiler::CompileFor(Pass& p, int& i) {
+    CToken* forToken = m_tokens[static_cast<size_t>(i)];
+    auto syntax = [&]() { return Fail(SE_ForSyntax, forToken); };
     if (m_nesting >= kMaxNesting) return syntax();
-    NestingLevel level(m_nesting);
-    const int count = static_cast<int>(tokens.size());
-    int j = i + 1;
-    if (j >= count) return syntax();
-    CToken* var = tokens[j];
+    Level level(m_nesting);
+    const int end = p.end;
+    const int j = i + 1;
+    if (j >= end) return syntax();
+    CToken* var = m_tokens[static_cast<size_t>(j)];
     // A declared name spelled like a member is the variable, as in expressions.
-    if ((var->m_kind == TK_Property || var->m_kind == TK_Method) && FindVariable(variables, var->m_sourceText) >= 0)
+    if ((var->m_kind == TK_Property || var->m_kind == TK_Method) && FindVariable(var->m_sourceText) >= 0)
         var->m_kind = TK_Variable;
     if (var->m_kind != TK_Variable) return syntax();
-    int index = FindVariable(variables, var->m_sourceText);
-    if (index < 0 || index >= static_cast<int>(code.size()))
-        return CompileError(SE_UndeclaredVariable, forToken, errorCode, errorStart, errorLength);
-    CToken* declaration = code[index];
-    if (j + 2 >= count || !IsAssignOperator(tokens[j + 1])) return syntax();
+    const int index = FindVariable(var->m_sourceText);
+    if (index < 0 || index >= static_cast<int>(m_code.size())) return Fail(SE_UndeclaredVariable, forToken);
+    CToken* declaration = m_code[static_cast<size_t>(index)];
+    if (j + 2 >= end || !IsAssignOperator(m_tokens[static_cast<size_t>(j) + 1])) return syntax();
 
-    TokenVector part;
-    if (!CollectUntil(part, j + 2, TK_LoopWord, 6, tokens) || part.empty()) return syntax();
-    int toIndex = j + 2 + static_cast<int>(part.size());
+    bool found;
+    const int toIndex = FindUntil(j + 2, end, TK_LoopWord, 6, &found);
+    if (!found || toIndex == j + 2) return syntax();
     CToken* startValue = nullptr;
-    if (!CompileOneValue(part, code, variables, 1, forToken, SE_NotOneValue, &startValue, errorCode, errorStart,
-                         errorLength))
-        return false;
-    if (!IsStaticNumber(startValue))
-        return CompileError(SE_NumberExpected, startValue, errorCode, errorStart, errorLength);
+    if (!CompileOneValue(j + 2, toIndex, 1, forToken, SE_NotOneValue, &startValue)) return false;
+    if (!IsStaticNumber(startValue)) return Fail(SE_NumberExpected, startValue);
 
-    part.clear();
-    if (!CollectUntil(part, toIndex + 1, TK_Newline, 0, tokens)) return syntax();
-    int lineEnd = toIndex + 1 + static_cast<int>(part.size());
+    const int lineEnd = FindUntil(toIndex + 1, end, TK_Newline, 0, &found);
+    if (!found) return syntax();
     CToken* endValue = nullptr;
-    if (!CompileOneValue(part, code, variables, 1, forToken, SE_ForSyntax, &endValue, errorCode, errorStart,
-                         errorLength))
-        return false;
-    if (!IsStaticNumber(endValue)) return CompileError(SE_NumberExpected, endValue, errorCode, errorStart, errorLength);
+    if (!CompileOneValue(toIndex + 1, lineEnd, 1, forToken, SE_ForSyntax, &endValue)) return false;
+    if (!IsStaticNumber(endValue)) return Fail(SE_NumberExpected, endValue);
 
-    part.clear();
-    if (!CollectBracketed(part, TK_LoopWord, tokens, lineEnd, 4, 5)) return syntax();
-    int nextIndex = lineEnd + 1 + static_cast<int>(part.size());
-    CToken* next = tokens[nextIndex];
+    const int nextIndex = FindCloser(lineEnd, end, TK_LoopWord, 4, 5);
+    if (nextIndex < 0) return syntax();
+    CToken* next = m_tokens[static_cast<size_t>(nextIndex)];
     int last = nextIndex;
-    if (nextIndex + 1 < count && tokens[nextIndex + 1]->m_kind != TK_Newline) {
-        CToken* nextVar = tokens[nextIndex + 1];
-        bool named = nextVar->m_kind == TK_Variable || nextVar->m_kind == TK_Property || nextVar->m_kind == TK_Method;
+    if (nextIndex + 1 < end && m_tokens[static_cast<size_t>(nextIndex) + 1]->m_kind != TK_Newline) {
+        CToken* nextVar = m_tokens[static_cast<size_t>(nextIndex) + 1];
+        const bool named =
+            nextVar->m_kind == TK_Variable || nextVar->m_kind == TK_Property || nextVar->m_kind == TK_Method;
         if (!named || nextVar->m_sourceText.CompareNoCase(var->m_sourceText) != 0) return syntax();
-        if (nextIndex + 2 < count && tokens[nextIndex + 2]->m_kind != TK_Newline) return syntax();
+        if (nextIndex + 2 < end && m_tokens[static_cast<size_t>(nextIndex) + 2]->m_kind != TK_Newline) return syntax();
         nextVar->m_enabled = 0;
         last = nextIndex + 1;
     }
@@ -318,72 +290,71 @@ bool CTazmoLanguage::CompileFor(CodeVector& code, int& i, TokenVector& tokens, V
     assign->m_value = 0;
     AddOperand(assign, index);
     AddOperand(assign, startValue->m_index);
-    AppendToCode(code, assign);
-    if (!CheckAssignType(declaration, startValue, forToken, errorCode, errorStart, errorLength)) return false;
+    AppendToCode(m_code, assign);
+    if (!CheckAssignType(declaration, startValue, forToken)) return false;
     CToken* test = new CToken(*forToken);
     MakeControl(test, 1);
     AddOperand(test, index);
     AddOperand(test, endValue->m_index);
-    AppendToCode(code, test);
+    AppendToCode(m_code, test);
 
     std::vector<CToken*> breaks;
     OperandStack inner;
     {
-        VariableScope scope(*this, variables);
-        if (!Compile(part, code, inner, variables, 0, 0, errorCode, errorStart, errorLength, nullptr, &breaks))
-            return false;
+        VariableScope scope(*this);
+        if (!CompilePart(lineEnd + 1, nextIndex, inner, 0, 0, nullptr, &breaks)) return false;
     }
 
     MakeControl(next, 2);
     AddOperand(next, index);
-    AppendToCode(code, next);
+    AppendToCode(m_code, next);
     CToken* back = new CToken(*next);
     MakeControl(back, 3);
     AddOperand(back, test->m_index);
-    AppendToCode(code, back);
-    int exit = static_cast<int>(code.size());
+    AppendToCode(m_code, back);
+    const int exit = static_cast<int>(m_code.size());
     AddOperand(test, exit);
     for (CToken* jump : breaks) AddOperand(jump, exit);
     i = last;
     return true;
 }
 
-bool CTazmoLanguage::CompileAggregateDeclaration(int& i, TokenVector& tokens, int codeSize, VariableMap& variables,
-                                                 int* errorCode, int* errorStart, int* errorLength) {
-    CToken* aggregate = tokens[i];
+// name("counter", ...: the counter is declared here, in the scope the aggregate is
+// written in; the aggregate waits as the pending call for its parenthesised part.
+bool CTazmoLanguage::Compiler::CompileAggregateDeclaration(Pass& p, int& i) {
+    CToken* aggregate = m_tokens[static_cast<size_t>(i)];
+    const int codeSize = static_cast<int>(m_code.size());
     int k = i + 1;
-    if (!SkipNewlinesTo(tokens, &k, TK_Paren) || tokens[k]->m_value != 0)
-        return CompileError(SE_MissingName, aggregate, errorCode, errorStart, errorLength);
+    if (!SkipNewlinesTo(&k, p.end, TK_Paren) || m_tokens[static_cast<size_t>(k)]->m_value != 0)
+        return Fail(SE_MissingName, aggregate);
     ++k;
-    if (!SkipNewlinesTo(tokens, &k, TK_String))
-        return CompileError(SE_MissingName, aggregate, errorCode, errorStart, errorLength);
-    CToken* counter = tokens[k];
-    if (!IsCounterName(counter->m_sourceText))
-        return CompileError(SE_InvalidName, counter, errorCode, errorStart, errorLength);
+    if (!SkipNewlinesTo(&k, p.end, TK_String)) return Fail(SE_MissingName, aggregate);
+    CToken* counter = m_tokens[static_cast<size_t>(k)];
+    if (!IsCounterName(counter->m_sourceText)) return Fail(SE_InvalidName, counter);
     CString name(counter->m_sourceText);
     name.MakeUpper();
-    if (variables.count(name)) return CompileError(SE_DeclaredTwice, counter, errorCode, errorStart, errorLength);
+    if (m_variables.count(name)) return Fail(SE_DeclaredTwice, counter);
     ++k;
-    if (!SkipNewlinesTo(tokens, &k, TK_Comma))
-        return CompileError(SE_BadArguments, counter, errorCode, errorStart, errorLength);
+    if (!SkipNewlinesTo(&k, p.end, TK_Comma)) return Fail(SE_BadArguments, counter);
     counter->m_kind = TK_Dim;
     counter->m_value = 1;
     counter->m_staticType = VT_Number;
     counter->m_staticDepth = 0;
     counter->m_sourceText = name;
-    tokens[k]->m_enabled = 0;
+    m_tokens[static_cast<size_t>(k)]->m_enabled = 0;
     aggregate->m_sourceText = name;
     // The Dim takes this index: it is the first token of the parenthesised part.
-    DeclareVariable(variables, name, codeSize);
+    DeclareVariable(name, codeSize);
     return true;
 }
 
 bool CTazmoLanguage::ReduceAggregate(CToken*& pendingCall, CodeVector& code, OperandStack& operands,
                                      VariableMap& variables, int* errorCode, int* errorStart, int* errorLength) {
+    const ErrorPlace error{errorCode, errorStart, errorLength};
     CToken* aggregate = pendingCall;
     int id = DoubleToInt32(aggregate->m_value);
     if (operands.size() < 3 || operands.back()->m_index < 0)
-        return CompileError(SE_BadArguments, aggregate, errorCode, errorStart, errorLength);
+        return error.Fail(SE_BadArguments, aggregate);
     CToken* expression = operands.back();
     operands.pop_back();
     int type = expression->m_staticType, depth = expression->m_staticDepth;
@@ -392,18 +363,17 @@ bool CTazmoLanguage::ReduceAggregate(CToken*& pendingCall, CodeVector& code, Ope
     else if (id == 1) fits = type == VT_Number && (depth == 0 || depth == 1);
     else fits = type == VT_Number && depth == 0;
     if (!fits)
-        return CompileError(id <= 1 ? SE_BadAddOperands : SE_BadComparisonOperands, aggregate, errorCode, errorStart,
-                            errorLength);
+        return error.Fail(id <= 1 ? SE_BadAddOperands : SE_BadComparisonOperands, aggregate);
     CToken* separator = operands.back();
     operands.pop_back();
-    if (!IsCommaMarker(separator)) return CompileError(SE_BadArguments, separator, errorCode, errorStart, errorLength);
+    if (!IsCommaMarker(separator)) return error.Fail(SE_BadArguments, separator);
     CToken* bound = operands.back();
     operands.pop_back();
     if (bound->m_index < 0 || !IsStaticNumber(bound))
-        return CompileError(SE_NumberExpected, separator, errorCode, errorStart, errorLength);
+        return error.Fail(SE_NumberExpected, separator);
     auto counter = variables.find(aggregate->m_sourceText);
     if (counter == variables.end() || counter->second < 0 || counter->second >= bound->m_index)
-        return CompileError(SE_BadArguments, aggregate, errorCode, errorStart, errorLength);
+        return error.Fail(SE_BadArguments, aggregate);
     int declaration = counter->second;
 
     int position = bound->m_index + 1;
@@ -429,6 +399,7 @@ bool CTazmoLanguage::ReduceAggregate(CToken*& pendingCall, CodeVector& code, Ope
 
 bool CTazmoLanguage::CheckReturnTypes(CodeVector& code, OperandStack& operands, int* errorCode, int* errorStart,
                                       int* errorLength) {
+    const ErrorPlace error{errorCode, errorStart, errorLength};
     const CToken* reference = operands.empty() ? nullptr : operands.back();
     const size_t count = code.size();
     for (size_t k = 0; k < count; ++k) {
@@ -449,7 +420,7 @@ bool CTazmoLanguage::CheckReturnTypes(CodeVector& code, OperandStack& operands, 
             continue;
         }
         if (value->m_staticType != reference->m_staticType || value->m_staticDepth != reference->m_staticDepth)
-            return CompileError(SE_ReturnType, ret, errorCode, errorStart, errorLength);
+            return error.Fail(SE_ReturnType, ret);
     }
     return true;
 }

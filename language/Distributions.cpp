@@ -126,7 +126,7 @@ double Khi2(double x, int nu) {
 }
 
 double Student(double t, int nu) {
-    if (nu == 0) return 0;
+    if (nu <= 0) return 0;
     if (nu >= kStudentSeriesLimit) {
         if (std::isinf(t)) return t > 0 ? 1 : 0;
         const double density = std::exp(-t * t / 2) / std::sqrt(2 * std::numbers::pi);

@@ -8,6 +8,6 @@ double Normal(double x);
 double NormalInv(double p);
 // P(chi2 <= x) with nu degrees of freedom (1 for nu of 0 or less).
 double Khi2(double x, int nu);
-// P(T <= t) with nu degrees of freedom (0 for nu = 0); from 2^24 degrees of
+// P(T <= t) with nu degrees of freedom (0 for nu of 0 or less); from 2^24 degrees of
 // freedom on by the normal law with its 1/nu correction.
 double Student(double t, int nu);

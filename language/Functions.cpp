@@ -8,7 +8,7 @@
 #include "language/EvalHelpers.h"
 #include "language/KeywordHandlers.h"
 #include "language/RandomSelection.h"
-#include "language/TextTests.h"
+#include "language/TextChecks.h"
 #include "language/TextUtils.h"
 #include "platform/Format.h"
 #include "platform/IntMath.h"
@@ -31,6 +31,10 @@ const CString& TextOf(const CToken* t) {
     return t ? t->m_text : empty;
 }
 double NumberOf(const CToken* t) { return t ? t->m_number : 0.0; }
+
+// Degrees of freedom past the int range count as the largest int, so a huge
+// count reads as the nearest one the distributions take.
+int32_t DegreesOf(double degrees) { return degrees >= INT32_MAX ? INT32_MAX : DoubleToInt32(degrees); }
 
 // Calendar fields of a Date scalar; false when the date cannot be converted.
 bool DateFields(const CToken* date, SYSTEMTIME* fields) { return VariantTimeToSystemTime(date->m_number, fields); }
@@ -253,8 +257,8 @@ bool CTazmoLanguage::EvaluateFunction(CToken* token, CodeVector& code) {
         const double x = NumberOf(a1);
         const double degrees = NumberOf(a2);
         if (!(degrees > 0) || x == NR) SetNumber(token, NR);
-        else if (id == FN_Khi2) SetNumber(token, Khi2(x, DoubleToInt32(degrees)));
-        else SetNumber(token, Student(x, DoubleToInt32(degrees)));
+        else if (id == FN_Khi2) SetNumber(token, Khi2(x, DegreesOf(degrees)));
+        else SetNumber(token, Student(x, DegreesOf(degrees)));
         return true;
     }
     case FN_Normal:

@@ -468,21 +468,33 @@ bool CTazmoLanguage::Tokenize(const CString& text, TokenVector* tokens, int* err
     return lexer.Run();
 }
 
+bool CTazmoLanguage::TokenizeWithRetry(const CString& text, TokenVector* tokens, int* errorCode, int* errorStart,
+                                       int* errorLength, BYTE echoMode, CString* echo) {
+    if (echo == &text) { // the echo is emptied first
+        const CString copy(text);
+        return TokenizeWithRetry(copy, tokens, errorCode, errorStart, errorLength, echoMode, echo);
+    }
+    Lexer first(*this, text, tokens, errorCode, errorStart, errorLength, echoMode, 0, echo);
+    if (first.Run()) return true;
+    // Names that run into digits or punctuation may read as letters only.
+    DeleteTokens(tokens);
+    *errorCode = SE_None;
+    *errorStart = 0;
+    *errorLength = 0;
+    // A first pass that read the whole text rewrote every reference it could:
+    // its echo is kept (letters-only names would split shortcuts).
+    CString second;
+    const bool ok = Tokenize(text, tokens, errorCode, errorStart, errorLength, echoMode, 1, echo ? &second : nullptr);
+    if (echo && !first.ReadWholeText()) *echo = std::move(second);
+    return ok;
+}
+
 bool CTazmoLanguage::ConvertScriptText(CString* text) {
     TokenVector tokens;
     int code = 0, start = 0, length = 0;
     CString echo;
-    Lexer first(*this, *text, &tokens, &code, &start, &length, 1, 0, &echo);
-    bool ok = first.Run();
+    const bool ok = TokenizeWithRetry(*text, &tokens, &code, &start, &length, 1, &echo);
     DeleteTokens(&tokens);
-    if (!ok) {
-        // A first pass that read the whole text rewrote every reference it
-        // could: its echo is kept (letters-only names would split shortcuts).
-        CString second;
-        ok = Tokenize(*text, &tokens, &code, &start, &length, 1, 1, &second);
-        DeleteTokens(&tokens);
-        if (!first.ReadWholeText()) echo = std::move(second);
-    }
     *text = std::move(echo);
     return ok;
 }

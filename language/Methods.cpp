@@ -10,7 +10,7 @@
 #include "language/EvalHelpers.h"
 #include "language/PictureFormat.h"
 #include "language/RegexMatch.h"
-#include "language/TextTests.h"
+#include "language/TextChecks.h"
 #include "language/TextUtils.h"
 #include "platform/IntMath.h"
 #include "platform/OleDate.h"

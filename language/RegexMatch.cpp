@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxNesting = 200;     // PCRE2 refuses deeper than 250
 constexpr int kMaxRepeat = 65535;    // PCRE2's largest repeat count
 constexpr uint32_t kMatchLimit = 1000000;
-constexpr uint32_t kDepthLimit = 100000;
+constexpr uint32_t kDepthLimit = 200000;  // two levels per pass of a capturing group
 constexpr uint32_t kHeapLimitKiB = 64 * 1024;
 // Pattern items visited over all start positions: a base, and more for long texts.
 constexpr int64_t kStepBudget = 5000000;

@@ -1,5 +1,7 @@
 // Set and list literals between braces: number sets parsed once at lexing,
 // string and date lists checked then and read again at every run.
+#include <algorithm>
+
 #include "language/CTazmoLanguage.h"
 #include "language/TextUtils.h"
 
@@ -9,8 +11,10 @@ void SkipBlanks(const CString& text, int* pos) {
     while (*pos < text.GetLength() && text[*pos] == u' ') ++*pos;
 }
 
-// One ';' piece of a number set, appended to items; total counts in 64 bits.
-bool AppendSetPiece(const CString& piece, std::vector<int>* items) {
+// One ';' piece of a number set, appended to items; total counts in 64 bits,
+// checked before an item is kept.
+bool AppendSetPiece(std::u16string_view piece, std::vector<int>* items) {
+    if (static_cast<long long>(items->size()) >= script_limits::kMaxSetLiteralItems) return false;
     CString upper(piece);
     upper.MakeUpper();
     int value = 0;
@@ -41,11 +45,17 @@ bool AppendSetPiece(const CString& piece, std::vector<int>* items) {
     return true;
 }
 
+// The pieces between ';' one at a time (an empty last piece is none). Each
+// piece gives an item at least, so more pieces than the limit are refused
+// before any is read.
 bool ParseNumberSet(const CString& inside, std::vector<int>* items) {
-    CStringArray pieces;
-    SplitToStringArray(inside, u';', &pieces);
-    for (const CString& piece : pieces) {
-        if (!AppendSetPiece(piece, items)) return false;
+    const std::u16string_view s = inside.view();
+    const long long pieces = std::count(s.begin(), s.end(), u';') + (s.ends_with(u';') ? 0 : 1);
+    if (pieces > script_limits::kMaxSetLiteralItems) return false;
+    for (size_t start = 0; start < s.size();) {
+        const size_t at = std::min(s.find(u';', start), s.size());
+        if (!AppendSetPiece(s.substr(start, at - start), items)) return false;
+        start = at + 1;
     }
     return true;
 }

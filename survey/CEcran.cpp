@@ -30,29 +30,28 @@ bool CEcran::FindControl(int32_t id, CElement** control) const {
 }
 
 void CEcran::LoadFromXml(CMarkup& xml) {
-    xml.IntoElem();
-    GetAttribInt(xml, u"ID", 0, &ID);
-    GetAttribString(xml, u"Name", &Name);
-    GetAttribInt(xml, u"BackCol", 0xFFFFFF, &BackCol);
-    GetAttribInt(xml, u"ForeCol", 0, &ForeCol);
-    GetAttribBool(xml, u"Deleted", false, &Deleted);
-    GetAttribShort(xml, u"FormType", 0, &FormType);
-    GetAttribString(xml, u"MaxForms", &MaxForms);
-    GetAttribBool(xml, u"Auto", false, &Auto);
-    CString io;
-    ReadChildText(xml, u"IO", CString(), &io);
-    Options->SetPropertyText(io);
-    if (xml.FindChildElem(u"Controls")) {
-        xml.IntoElem();
-        while (xml.FindChildElem(u"Control")) {
-            auto control = std::make_unique<CElement>();
-            control->LoadFromXml(xml);
-            control->Owner = this;
-            Controls.Add(control.release());
-        }
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    IntoCurrentChild(xml, [&] {
+        GetAttribInt(xml, u"ID", 0, &ID);
+        GetAttribString(xml, u"Name", &Name);
+        GetAttribInt(xml, u"BackCol", 0xFFFFFF, &BackCol);
+        GetAttribInt(xml, u"ForeCol", 0, &ForeCol);
+        GetAttribBool(xml, u"Deleted", false, &Deleted);
+        GetAttribShort(xml, u"FormType", 0, &FormType);
+        GetAttribString(xml, u"MaxForms", &MaxForms);
+        GetAttribBool(xml, u"Auto", false, &Auto);
+        CString io;
+        ReadChildText(xml, u"IO", CString(), &io);
+        Options->SetPropertyText(io);
+        IntoChild(xml, u"Controls", [&] {
+            // Each control enters its own element.
+            while (xml.FindChildElem(u"Control")) {
+                auto control = std::make_unique<CElement>();
+                control->LoadFromXml(xml);
+                control->Owner = this;
+                Controls.Add(control.release());
+            }
+        });
+    });
 }
 
 int32_t CEcran::StoredReference(int32_t reference) const {
@@ -98,9 +97,9 @@ void CEcran::Serialize(CArchiveVersion& ar) {
     if (!ar.AtLeast(501)) {
         SerializeOptionBlock(ar);
         if (ar.AtLeast(403)) {
-            bool flow = Options->PageLayout == 0;
+            bool flow = Options->PageLayout == CInternetOptions::PageFlow;
             SerializeFields(ar, flow, Options->TableTag, Options->BodyTag);
-            if (!storing) Options->PageLayout = flow ? 0 : 2;
+            if (!storing) Options->PageLayout = flow ? CInternetOptions::PageFlow : CInternetOptions::PageNoFlow;
         }
     }
     if (ar.AtLeast(410)) SerializeFields(ar, GroupIndex);

@@ -18,7 +18,13 @@ const char16_t kCustomKey[] = u"String";
 CElement::~CElement() = default;
 
 void CElement::LoadFromXml(CMarkup& xml) {
-    xml.IntoElem();
+    IntoCurrentChild(xml, [&] {
+        ReadAttributes(xml);
+        ReadChildren(xml);
+    });
+}
+
+void CElement::ReadAttributes(const CMarkup& xml) {
     GetAttribInt(xml, u"ID", 0, &ID);
     GetAttribBool(xml, u"Deleted", false, &Deleted);
     GetAttribInt(xml, u"Question", 0, &Question);
@@ -51,7 +57,9 @@ void CElement::LoadFromXml(CMarkup& xml) {
     int16_t htmlPos;
     GetAttribShort(xml, u"HtmlPos", 0, &htmlPos);
     HtmlPos = htmlPos;
+}
 
+void CElement::ReadChildren(CMarkup& xml) {
     const CString none;
     ReadChildText(xml, u"Caption", none, &Caption);
     ReadChildText(xml, u"DynRes", none, &DynRes);
@@ -69,7 +77,6 @@ void CElement::LoadFromXml(CMarkup& xml) {
     SetCustomText(text);
     ReadChildText(xml, u"Class", none, &Class);
     Font.LoadFromXml(xml);
-    xml.OutOfElem();
 }
 
 CString CElement::GetCustomText() const {

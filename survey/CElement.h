@@ -15,6 +15,21 @@ class CMarkup;
 class CElement : public CResponseBlock {
     KET_DECLARE_CREATABLE(CElement)
 public:
+    // Type: the kinds whose caption the reader fills from the survey; the
+    // model gives the other kinds no meaning.
+    enum ControlKind : int16_t {
+        ControlQuestionText = 1, // its question's long caption, or an option's caption
+        ControlOption2 = 2,      // the caption of its response option
+        ControlOption3 = 3,      // the same
+        ControlOption20 = 20,    // the same
+    };
+    // Response values that name no option.
+    enum : int32_t {
+        ResponseNone = 0,     // none: a question text shows its whole question
+        ResponseNoCode = -1,  // the code of an answer without an option
+        ResponseSpecial = -3, // the one code of the special answers (-3 and below)
+    };
+
     CElement() = default;
     ~CElement() override;
 
@@ -95,6 +110,10 @@ public:
     int32_t OutputIndex = -1;
 
 private:
+    // The main position is the Control element: its attributes, then its
+    // children in their one order.
+    void ReadAttributes(const CMarkup& xml);
+    void ReadChildren(CMarkup& xml);
     // Resource as its record holds it: its entry in the reference table when
     // the screen belongs to a questionnaire.
     int32_t StoredResource() const;

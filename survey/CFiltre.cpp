@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 
-#include "language/CToken.h"
 #include "language/TextUtils.h"
 #include "survey/ArchiveFields.h"
 #include "survey/CArchiveVersion.h"
@@ -20,11 +19,20 @@ namespace {
 
 std::atomic<CFiltre::ScriptConverter> g_converter{nullptr};
 
-// The XML's condition kinds and where the stored ones start.
-constexpr int kResponseSetFirst = 100, kResponseSetLast = 104;
-constexpr int kNumericFirst = 200, kNumericLast = 208;
-constexpr int kScriptCondition = 300;
-constexpr int16_t kScriptStored = 5, kNumericScriptStored = 9;
+// ConditionType as the survey XML writes it.
+enum XmlCondition : int {
+    XmlResponsesFirst = 100, // 100 to 104: a response-set test, stored as the value - 100
+    XmlResponsesLast = 104,
+    XmlNumericFirst = 200, // 200 to 208: a numeric test, stored as the value - 200
+    XmlNumericLast = 208,
+    XmlScript = 300, // the Condition text is a script; also a missing or malformed value
+};
+
+// Gui of the Ignored child: what its text is.
+enum IgnoredText : int16_t {
+    IgnoredFixedList = 1, // the IDs of the options to hide
+    IgnoredScript = 2,    // a script
+};
 
 const CQuestion* QuestionByID(const CQuestionnaire& questionnaire, int32_t id) {
     int index;
@@ -35,7 +43,17 @@ const CQuestion* QuestionByID(const CQuestionnaire& questionnaire, int32_t id) {
 
 bool HasTargetQuestion(int16_t type) {
     switch (type) {
-    case 0: case 1: case 3: case 4: case 5: case 11: case 13: case 15: case 17: case 18: case 22: return true;
+    case CFiltre::RoutingTarget0:
+    case CFiltre::RoutingTarget1:
+    case CFiltre::RoutingNumbers3:
+    case CFiltre::RoutingIgnore:
+    case CFiltre::RoutingIfScripts5:
+    case CFiltre::RoutingQuestionOrder:
+    case CFiltre::RoutingTarget13:
+    case CFiltre::RoutingTarget15:
+    case CFiltre::RoutingTarget17:
+    case CFiltre::RoutingIfScripts18:
+    case CFiltre::RoutingNumbers22: return true;
     default: return false;
     }
 }
@@ -43,9 +61,9 @@ bool HasTargetQuestion(int16_t type) {
 // The field that a type's first target text holds as a number, if any.
 int32_t CFiltre::*NumberTarget(int16_t type) {
     switch (type) {
-    case 8: return &CFiltre::LanguageID;
-    case 9: return &CFiltre::Charset;
-    case 12: return &CFiltre::VersionID;
+    case CFiltre::RoutingLanguage: return &CFiltre::LanguageID;
+    case CFiltre::RoutingCharset: return &CFiltre::Charset;
+    case CFiltre::RoutingVersion: return &CFiltre::VersionID;
     default: return nullptr;
     }
 }
@@ -66,52 +84,49 @@ CFiltre::~CFiltre() { ClearScriptCaches(); }
 void CFiltre::ClearScriptCaches() {
     for (ScriptCache& cache : Caches) {
         cache.compiled = false;
-        DeleteTokens(&cache.code);
+        cache.code.Clear();
     }
 }
 
 void CFiltre::LoadRoutingsFromXml(CMarkup& xml, const CQuestion& question, CQuestionnaire& questionnaire) {
-    if (!xml.FindChildElem(u"Routings")) return;
-    xml.IntoElem();
     int32_t position = 1;
-    while (xml.FindChildElem(u"Routing")) {
-        xml.IntoElem();
-        auto routing = std::make_unique<CFiltre>();
-        routing->Owner = &questionnaire;
-        routing->Position = position++;
-        routing->QuestionID = question.ID;
-        GetAttribInt(xml, u"ID", 0, &routing->ID);
-        GetAttribShort(xml, u"Type", 0, &routing->RoutingType);
-        routing->ReadTypeAttributes(xml);
-        GetAttribBool(xml, u"Before", false, &routing->Before);
-        GetAttribBool(xml, u"After", true, &routing->After);
-        GetAttribBool(xml, u"During", false, &routing->During);
-        GetAttribBool(xml, u"WhenSkipped", false, &routing->WhenSkipped);
-        ReadVersionsAttribute(xml, &routing->Versions);
-        LoadConditionFromXml(*routing, xml, question);
-        routing->ReadTypeChildren(xml, questionnaire.DefaultLanguage);
-        questionnaire.Routings.push_back(routing.get());
-        routing.release();
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"Routings", [&] {
+        ForEachChild(xml, u"Routing", [&] {
+            auto routing = std::make_unique<CFiltre>();
+            routing->Owner = &questionnaire;
+            routing->Position = position++;
+            routing->QuestionID = question.ID;
+            GetAttribInt(xml, u"ID", 0, &routing->ID);
+            GetAttribShort(xml, u"Type", 0, &routing->RoutingType);
+            routing->ReadTypeAttributes(xml);
+            GetAttribBool(xml, u"Before", false, &routing->Before);
+            GetAttribBool(xml, u"After", true, &routing->After);
+            GetAttribBool(xml, u"During", false, &routing->During);
+            GetAttribBool(xml, u"WhenSkipped", false, &routing->WhenSkipped);
+            ReadVersionsAttribute(xml, &routing->Versions);
+            LoadConditionFromXml(*routing, xml, question);
+            routing->ReadTypeChildren(xml, questionnaire.DefaultLanguage);
+            questionnaire.Routings.push_back(routing.get());
+            routing.release();
+        });
+    });
 }
 
 void CFiltre::ReadTypeAttributes(CMarkup& xml) {
     if (HasTargetQuestion(RoutingType)) GetAttribInt(xml, u"TargetQuestion", 0, &TargetQuestion);
     int value;
     switch (RoutingType) {
-    case 2: GetAttribBool(xml, u"Blocking", false, &Blocking); break;
-    case 3:
-    case 22:
+    case RoutingMessage: GetAttribBool(xml, u"Blocking", false, &Blocking); break;
+    case RoutingNumbers3:
+    case RoutingNumbers22:
         GetAttribInt(xml, u"Primary", 0, &value);
         TargetText1 = FormatText(u"%ld", value);
         GetAttribInt(xml, u"Secondary", 0, &value);
         TargetText2 = FormatText(u"%ld", value);
         break;
-    case 8: GetAttribInt(xml, u"LanguageID", 0, &LanguageID); break;
-    case 9: GetAttribInt(xml, u"Charset", 0, &Charset); break;
-    case 12: GetAttribInt(xml, u"VersionID", 0, &VersionID); break;
+    case RoutingLanguage: GetAttribInt(xml, u"LanguageID", 0, &LanguageID); break;
+    case RoutingCharset: GetAttribInt(xml, u"Charset", 0, &Charset); break;
+    case RoutingVersion: GetAttribInt(xml, u"VersionID", 0, &VersionID); break;
     default: break;
     }
 }
@@ -119,73 +134,67 @@ void CFiltre::ReadTypeAttributes(CMarkup& xml) {
 void CFiltre::ReadTypeChildren(CMarkup& xml, LCID defaultLcid) {
     const CString none;
     switch (RoutingType) {
-    case 2: ReadTranslatedText(xml, u"Message", &Message, defaultLcid); break;
-    case 4:
-        if (xml.FindChildElem(u"Ignored")) {
-            const CString text = xml.GetChildData();
+    case RoutingMessage: ReadTranslatedText(xml, u"Message", &Message, defaultLcid); break;
+    case RoutingIgnore:
+        IntoChild(xml, u"Ignored", [&] {
             int16_t gui = 0;
-            xml.IntoElem();
             GetAttribShort(xml, u"Gui", 0, &gui);
-            xml.OutOfElem();
-            if (gui == 1) {
-                FixedListText = text;
+            if (gui == IgnoredFixedList) {
+                FixedListText = xml.GetData();
                 IsFixedList = true;
-            } else if (gui == 2) {
-                TargetText1 = text;
+            } else if (gui == IgnoredScript) {
+                TargetText1 = xml.GetData();
                 IsFixedList = false;
             }
-        }
+        });
         break;
-    case 5:
-    case 18:
+    case RoutingIfScripts5:
+    case RoutingIfScripts18:
         ReadChildText(xml, u"IfTrue", none, &TargetText1);
         ReadChildText(xml, u"IfFalse", none, &TargetText2);
         break;
-    case 6:
+    case RoutingDatabase:
         ReadChildText(xml, u"DB", none, &TargetText1);
         ReadChildText(xml, u"Query", none, &TargetText2);
         break;
-    case 7:
+    case RoutingProgram:
         ReadChildText(xml, u"Program", none, &TargetText1);
         ReadChildText(xml, u"Parameters", none, &TargetText2);
         break;
-    case 10: ReadChildText(xml, u"EmailInfo", none, &TargetText1); break;
-    case 11: ReadChildText(xml, u"QuestionOrder", none, &TargetText1); break;
-    case 16: ReadChildText(xml, u"ConjointInfo", none, &TargetText1); break;
-    case 19:
-    case 20: ReadChildText(xml, u"Recording", none, &TargetText1); break;
+    case RoutingEmail: ReadChildText(xml, u"EmailInfo", none, &TargetText1); break;
+    case RoutingQuestionOrder: ReadChildText(xml, u"QuestionOrder", none, &TargetText1); break;
+    case RoutingConjoint: ReadChildText(xml, u"ConjointInfo", none, &TargetText1); break;
+    case RoutingRecording19:
+    case RoutingRecording20: ReadChildText(xml, u"Recording", none, &TargetText1); break;
     default: break;
     }
 }
 
 void CFiltre::LoadConditionFromXml(CFiltre& routing, CMarkup& xml, const CQuestion& question) {
     // Without a Condition child the attributes are all missing: an empty script.
-    const bool hasCondition = xml.FindChildElem(u"Condition");
-    CString text;
-    int kind = kScriptCondition;
-    if (hasCondition) {
-        text = xml.GetChildData();
-        xml.IntoElem();
-        GetAttribInt(xml, u"ConditionType", kScriptCondition, &kind);
-    }
-    if (kind >= kResponseSetFirst && kind <= kResponseSetLast) {
-        if (hasCondition) GetAttribString(xml, u"Responses", &routing.Responses);
-        routing.ConditionType = question.HasModalities() ? static_cast<int16_t>(kind - kResponseSetFirst) : -1;
-    } else if (kind >= kNumericFirst && kind <= kNumericLast) {
-        routing.Value1 = routing.Value2 = NR;
-        if (hasCondition) {
-            GetAttribDouble(xml, u"Value1", NR, &routing.Value1);
-            GetAttribDouble(xml, u"Value2", NR, &routing.Value2);
+    if (!IntoChild(xml, u"Condition", [&] { routing.ReadCondition(&xml, question); }))
+        routing.ReadCondition(nullptr, question);
+}
+
+void CFiltre::ReadCondition(const CMarkup* condition, const CQuestion& question) {
+    int kind = XmlScript;
+    if (condition) GetAttribInt(*condition, u"ConditionType", XmlScript, &kind);
+    ConditionType = ConditionNever; // unless the kind fits the question
+    if (kind >= XmlResponsesFirst && kind <= XmlResponsesLast) {
+        if (condition) GetAttribString(*condition, u"Responses", &Responses);
+        if (question.HasModalities()) ConditionType = static_cast<int16_t>(kind - XmlResponsesFirst);
+    } else if (kind >= XmlNumericFirst && kind <= XmlNumericLast) {
+        Value1 = Value2 = NR;
+        if (condition) {
+            GetAttribDouble(*condition, u"Value1", NR, &Value1);
+            GetAttribDouble(*condition, u"Value2", NR, &Value2);
         }
-        routing.Responses = FormatText(u"%s@%s", FormatNumber(routing.Value1), FormatNumber(routing.Value2));
-        routing.ConditionType = question.IsNumeric() ? static_cast<int16_t>(kind - kNumericFirst) : -1;
-    } else if (kind == kScriptCondition) {
-        routing.ConditionScript = text;
-        routing.ConditionType = question.IsNumeric() ? kNumericScriptStored : kScriptStored;
-    } else {
-        routing.ConditionType = -1;
+        Responses = FormatText(u"%s@%s", FormatNumber(Value1), FormatNumber(Value2));
+        if (question.IsNumeric()) ConditionType = static_cast<int16_t>(kind - XmlNumericFirst);
+    } else if (kind == XmlScript) {
+        ConditionScript = condition ? condition->GetData() : CString();
+        ConditionType = question.IsNumeric() ? int16_t{NumericScript} : int16_t{ResponseScript};
     }
-    if (hasCondition) xml.OutOfElem();
 }
 
 void CFiltre::PrepareAll(CQuestionnaire& questionnaire) {
@@ -193,19 +202,21 @@ void CFiltre::PrepareAll(CQuestionnaire& questionnaire) {
         auto* r = dynamic_cast<CFiltre*>(ob);
         if (!r) continue;
         r->Owner = &questionnaire;
-        if (r->ConditionType == kScriptStored || r->ConditionType == kNumericScriptStored)
+        if (r->ConditionType == ResponseScript || r->ConditionType == NumericScript)
             r->ConditionScript = ConvertScriptText(questionnaire, r->ConditionScript, r->QuestionID);
         switch (r->RoutingType) {
-        case 4:
+        case RoutingIgnore:
             if (!r->IsFixedList) r->TargetText1 = ConvertScriptText(questionnaire, r->TargetText1, r->QuestionID);
             break;
-        case 5:
-        case 18:
+        case RoutingIfScripts5:
+        case RoutingIfScripts18:
             r->TargetText1 = ConvertScriptText(questionnaire, r->TargetText1, r->QuestionID);
             if (!r->TargetText2.IsEmpty())
                 r->TargetText2 = ConvertScriptText(questionnaire, r->TargetText2, r->QuestionID);
             break;
-        case 11: r->TargetText1 = ConvertScriptText(questionnaire, r->TargetText1, r->QuestionID); break;
+        case RoutingQuestionOrder:
+            r->TargetText1 = ConvertScriptText(questionnaire, r->TargetText1, r->QuestionID);
+            break;
         default: break;
         }
         r->BuildResponseLists(questionnaire);
@@ -233,7 +244,7 @@ void CFiltre::BuildResponseLists(const CQuestionnaire& questionnaire) {
 }
 
 void CFiltre::GetTargetTexts(CString* first, CString* second) const {
-    if (RoutingType == 4) {
+    if (RoutingType == RoutingIgnore) {
         *first = IsFixedList ? CString() : TargetText1;
         second->Empty();
     } else if (int32_t CFiltre::*number = NumberTarget(RoutingType)) {
@@ -246,7 +257,7 @@ void CFiltre::GetTargetTexts(CString* first, CString* second) const {
 }
 
 void CFiltre::SetTargetTexts(const CString& first, const CString& second) {
-    if (RoutingType == 4) {
+    if (RoutingType == RoutingIgnore) {
         if (first.IsEmpty()) {
             IsFixedList = true;
         } else {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "language/CompiledCode.h"
 #include "language/LanguageTypes.h"
 #include "platform/CDWordArray.h"
 #include "platform/CString.h"
@@ -14,11 +14,65 @@
 class CMarkup;
 class CQuestion;
 class CQuestionnaire;
-class CToken;
 
 class CFiltre : public CObjet {
     KET_DECLARE_CREATABLE(CFiltre)
 public:
+    // RoutingType, named by what each kind carries besides its condition
+    // (TargetText1 and TargetText2 are its first and second target texts).
+    enum RoutingKind : int16_t {
+        RoutingTarget0 = 0,        // a target question
+        RoutingTarget1 = 1,        // a target question
+        RoutingMessage = 2,        // shows its Message, blocking or not
+        RoutingNumbers3 = 3,       // a target question, and two numbers as the target texts
+        RoutingIgnore = 4,         // hides options of the target question: a fixed list or a script
+        RoutingIfScripts5 = 5,     // a target question, and the scripts for true and for false
+        RoutingDatabase = 6,       // a database and a query
+        RoutingProgram = 7,        // opens a program with its parameters
+        RoutingLanguage = 8,       // the target language, LanguageID
+        RoutingCharset = 9,        // the character set, Charset
+        RoutingEmail = 10,         // the information of an e-mail
+        RoutingQuestionOrder = 11, // a target question and a script of the question order
+        RoutingVersion = 12,       // the target version, VersionID
+        RoutingTarget13 = 13,      // a target question
+        RoutingPlain14 = 14,       // nothing
+        RoutingTarget15 = 15,      // a target question
+        RoutingConjoint = 16,      // the information of a conjoint
+        RoutingTarget17 = 17,      // a target question
+        RoutingIfScripts18 = 18,   // as RoutingIfScripts5
+        RoutingRecording19 = 19,   // the information of a recording
+        RoutingRecording20 = 20,   // the same
+        RoutingPlain21 = 21,       // nothing
+        RoutingNumbers22 = 22,     // as RoutingNumbers3
+    };
+    // ConditionType on a question with response options: the answer codes
+    // tested against ResponseList; on any other question but a numeric one
+    // only the script counts.
+    enum ResponseCondition : int16_t {
+        ResponseAnyOf = 0,  // some answer code is listed
+        ResponseNoneOf = 1, // no answer code is listed
+        ResponseAllOf = 2,  // every listed code is answered
+        ResponseOnlyOf = 3, // every answer code is listed, and there is one
+        ResponseSameAs = 4, // the answer codes are the listed codes
+        ResponseScript = 5, // the condition script decides
+    };
+    // ConditionType on a numeric question or a counter loop: the answer v
+    // tested against Value1 and Value2.
+    enum NumericCondition : int16_t {
+        NumericBelow = 0,   // v < Value1
+        NumericAtMost = 1,  // v <= Value1
+        NumericAbove = 2,   // v > Value1
+        NumericAtLeast = 3, // v >= Value1
+        NumericEqual = 4,   // v = Value1
+        NumericOther = 5,   // v differs from Value1
+        NumericWithin = 6,  // Value1 <= v <= Value2
+        NumericOutside = 7, // v < Value1 or v > Value2
+        NumericNoValue = 8, // v is NR
+        NumericScript = 9,  // the condition script decides
+    };
+    // A ConditionType that fits no test: the routing never holds.
+    enum : int16_t { ConditionNever = -1 };
+
     // Rewrites a script typed with question shortcuts into its stored form
     // (question IDs) for the routing's question. The survey script layer
     // installs it; without it scripts stay as read.
@@ -31,7 +85,7 @@ public:
     // Compiled code that the script layer keeps per script of the routing.
     struct ScriptCache {
         bool compiled = false;
-        std::vector<CToken*> code; // owned
+        CompiledCode code;
     };
 
     CFiltre() = default;
@@ -96,4 +150,7 @@ public:
 private:
     void ReadTypeAttributes(CMarkup& xml);
     void ReadTypeChildren(CMarkup& xml, LCID defaultLcid);
+    // The condition's attributes and script from inside the Condition child;
+    // with none, every attribute is missing.
+    void ReadCondition(const CMarkup* condition, const CQuestion& question);
 };

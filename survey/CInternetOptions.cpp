@@ -146,9 +146,6 @@ void ReadChildTexts(CMarkup& xml, O& o, std::initializer_list<ChildText> childre
     for (const ChildText& c : children) ReadChildText(xml, c.name, none, &(o.*c.field));
 }
 
-// Enters the group element when present; false when there is none.
-bool EnterGroup(CMarkup& xml, const char16_t* name) { return xml.FindChildElem(name) && xml.IntoElem(); }
-
 } // namespace
 
 CInternetOptions::CInternetOptions()
@@ -189,7 +186,10 @@ void CInternetOptions::SetPropertyText(const CString& text) {
 }
 
 void CInternetOptions::LoadFromXml(CMarkup& xml) {
-    if (!EnterGroup(xml, u"InternetOptions")) return;
+    IntoChild(xml, u"InternetOptions", [&] { ReadOptionsElement(xml); });
+}
+
+void CInternetOptions::ReadOptionsElement(CMarkup& xml) {
     GetAttribInt(xml, u"ID", 0, &ID);
     GetAttribString(xml, u"Name", &Name);
     GetAttribBool(xml, u"Cookies", false, &Cookies);
@@ -197,7 +197,7 @@ void CInternetOptions::LoadFromXml(CMarkup& xml) {
     GetAttribBool(xml, u"StoreQuota", true, &StoreQuota);
     IsPauseButton = false;
 
-    if (EnterGroup(xml, u"Buttons")) {
+    IntoChild(xml, u"Buttons", [&] {
         GetAttribBool(xml, u"Prev", true, &IsPreviousButton);
         GetAttribShort(xml, u"Pos", 1, &ButtonsPosition);
         GetAttribInt(xml, u"OffsetX", 0, &ButtonsOffsetX);
@@ -210,9 +210,8 @@ void CInternetOptions::LoadFromXml(CMarkup& xml) {
                         {u"NextProp", &O::NextProperties},
                         {u"Before", &O::BeforeButtons},
                         {u"After", &O::AfterButtons}});
-        xml.OutOfElem();
-    }
-    if (EnterGroup(xml, u"Page")) {
+    });
+    IntoChild(xml, u"Page", [&] {
         GetAttribShort(xml, u"Layout", 0, &PageLayout);
         GetAttribShort(xml, u"Unit", 0, &PageUnit);
         GetAttribInt(xml, u"Width", 640, &PageWidth);
@@ -232,9 +231,8 @@ void CInternetOptions::LoadFromXml(CMarkup& xml) {
                         {u"Head", &O::HeadTag},
                         {u"BeforeCont", &O::BeforeContent},
                         {u"AfterCont", &O::AfterContent}});
-        xml.OutOfElem();
-    }
-    if (EnterGroup(xml, u"Errors")) {
+    });
+    IntoChild(xml, u"Errors", [&] {
         GetAttribShort(xml, u"Display", 1, &ErrorDisplay);
         GetAttribShort(xml, u"FShift", 0, &ErrorFixed);
         GetAttribShort(xml, u"PShift", 18, &ErrorProportional);
@@ -247,18 +245,16 @@ void CInternetOptions::LoadFromXml(CMarkup& xml) {
                         {u"CtrlBefore", &O::ErrorControlBefore},
                         {u"CtrlAfter", &O::ErrorControlAfter},
                         {u"CtrlInCtrl", &O::ErrorControlInControl}});
-        xml.OutOfElem();
-    }
-    if (EnterGroup(xml, u"Table")) {
+    });
+    IntoChild(xml, u"Table", [&] {
         GetAttribBool(xml, u"HdrCol", false, &HeaderCol);
         ReadChildTexts(xml, *this,
                        {{u"TblTag", &O::TableTag},
                         {u"HdrColTxt", &O::HeaderColText},
                         {u"HdrColTd", &O::HeaderColTD},
                         {u"DefTd", &O::DefaultTD}});
-        xml.OutOfElem();
-    }
-    if (EnterGroup(xml, u"JavaScript")) {
+    });
+    IntoChild(xml, u"JavaScript", [&] {
         GetAttribBool(xml, u"Script", true, &JSGenerate);
         GetAttribString(xml, u"Version", &JSVersion);
         GetAttribShort(xml, u"Validation", 1, &JSValidation);
@@ -272,9 +268,8 @@ void CInternetOptions::LoadFromXml(CMarkup& xml) {
                         {u"ResLivePath", &O::ResPathLive},
                         {u"RestTestPath", &O::ResPathTest},
                         {u"Skin", &O::ResponseSkin}});
-        xml.OutOfElem();
-    }
-    if (EnterGroup(xml, u"Exit")) {
+    });
+    IntoChild(xml, u"Exit", [&] {
         ReadChildTexts(xml, *this,
                        {{u"Final", &O::ExitFinal},
                         {u"Pause", &O::ExitPause},
@@ -283,9 +278,7 @@ void CInternetOptions::LoadFromXml(CMarkup& xml) {
                         {u"Error", &O::ExitError},
                         {u"OutOfQuota", &O::ExitOutOfQuota},
                         {u"ScreenOut", &O::ExitScreenOut}});
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    });
 }
 
 void CInternetOptions::Serialize(CArchiveVersion& ar) {
@@ -293,9 +286,9 @@ void CInternetOptions::Serialize(CArchiveVersion& ar) {
     SerializeFields(ar, ID, Name, PreviousBitmap, NextBitmap, PauseBitmap, BetweenButtons, Header, Footer, BodyTag);
     if (!ar.AtLeast(501)) {
         // Older records kept only whether the page flows.
-        bool flow = PageLayout == 0;
+        bool flow = PageLayout == PageFlow;
         SerializeFields(ar, flow);
-        if (!storing) PageLayout = flow ? 0 : 2;
+        if (!storing) PageLayout = flow ? PageFlow : PageNoFlow;
     }
     SerializeFields(ar, TableTag, HeaderCol, HeaderColText, HeaderColTD, DefaultTD, IsPreviousButton, IsPauseButton,
                     ErrorBefore, ErrorBetween, ErrorAfter, AfterButtons, BeforeButtons, NextProperties,

@@ -11,6 +11,12 @@ class CMarkup;
 
 class CInternetOptions : public CObjet {
 public:
+    // PageLayout. Records older than 501 keep only whether the page flows.
+    enum PageLayoutKind : int16_t {
+        PageFlow = 0,   // the page flows
+        PageNoFlow = 2, // what such a record loads when the page does not flow
+    };
+
     CInternetOptions();
 
     // All nineteen use-default flags at once.
@@ -120,4 +126,8 @@ public:
     bool LiveRouting = true;
     CString HeadTag;
     CString ExitScreenOut;
+
+private:
+    // The main position is the InternetOptions element: its attributes and its groups.
+    void ReadOptionsElement(CMarkup& xml);
 };

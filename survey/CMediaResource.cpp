@@ -32,25 +32,22 @@ void CMediaResource::SetPackage(CObjet* package) {
 }
 
 CMediaResource* CMediaResource::ReadNextFromXml(CMarkup& xml) {
-    if (!xml.FindChildElem(u"Resource")) return nullptr;
-    xml.IntoElem();
-    auto res = std::make_unique<CMediaResource>();
-    int value;
-    GetAttribInt(xml, u"ID", 0, &value);
-    res->ID = value;
-    GetAttribString(xml, u"Name", &res->Name);
-    GetAttribShort(xml, u"Type", 0, &res->Type);
-    GetAttribInt(xml, u"Code", 0, &value);
-    res->Code = value;
-    GetAttribInt(xml, u"LanguageID", 0, &value);
-    res->LanguageID = static_cast<LCID>(value);
-    GetAttribInt(xml, u"Checksum", 0, &value);
-    res->Checksum = value;
-    ReadChildText(xml, u"InControl", CString(), &res->InControl);
-    ReadChildText(xml, u"Params", CString(), &res->Params);
-    ReadChildText(xml, u"Mime", CString(), &res->Mime);
-    ReadChildText(xml, u"Path", CString(), &res->Path);
-    xml.OutOfElem();
+    std::unique_ptr<CMediaResource> res;
+    IntoChild(xml, u"Resource", [&] {
+        res = std::make_unique<CMediaResource>();
+        GetAttribInt(xml, u"ID", 0, &res->ID);
+        GetAttribString(xml, u"Name", &res->Name);
+        GetAttribShort(xml, u"Type", 0, &res->Type);
+        GetAttribInt(xml, u"Code", 0, &res->Code);
+        int lcid;
+        GetAttribInt(xml, u"LanguageID", 0, &lcid);
+        res->LanguageID = static_cast<LCID>(lcid);
+        GetAttribInt(xml, u"Checksum", 0, &res->Checksum);
+        ReadChildText(xml, u"InControl", CString(), &res->InControl);
+        ReadChildText(xml, u"Params", CString(), &res->Params);
+        ReadChildText(xml, u"Mime", CString(), &res->Mime);
+        ReadChildText(xml, u"Path", CString(), &res->Path);
+    });
     return res.release();
 }
 

@@ -91,7 +91,11 @@ void ParseCompact(std::u16string_view text, ParsedMap* parsed) {
         if (p == s.npos) break;
         const size_t q = s.find(kCompactValue, p + 1);
         if (q == s.npos) break;
-        (*parsed)[CString(s.substr(start, p - start))] = CString(s.substr(p + 1, q - p - 1));
+        // Names as the text form reads them back: trimmed, and none holding '='
+        // (the text form would end that name there and lose the rest).
+        CString name = Trimmed(s.substr(start, p - start));
+        if (name.view().find(u'=') == std::u16string_view::npos)
+            (*parsed)[std::move(name)] = CString(s.substr(p + 1, q - p - 1));
         start = q + 1;
     }
 }

@@ -51,7 +51,9 @@ public:
 
     // Values replaced from the text form or the compact form (a text ending in
     // U+0002); companions read are added, earlier ones stay. A malformed text
-    // keeps the entries before the fault.
+    // keeps the entries before the fault. Compact names are trimmed as the text
+    // form trims them, and one holding '=' is skipped, so that what GetText
+    // writes reads back the same.
     void SetText(const CString& text);
     // Values, then companions as name[T], each entry followed by one space.
     CString GetText() const;

@@ -48,22 +48,22 @@ void CQuestion::ReadTypeAttributes(CMarkup& xml) {
         ElementType = Question;
         GetAttribInt(xml, u"AllowDK", 0, &AllowDK);
         if (is(type, u"closed")) {
-            QuestionType = 1;
+            QuestionType = QuestionClosed;
             GetAttribShort(xml, u"MaxResponse", 1, &MaxResponse);
             GetAttribShort(xml, u"MinResponse", 0, &MinResponse);
             Multiple = MaxResponse > 1 ? 1 : 0;
         } else if (is(type, u"numeric")) {
-            QuestionType = 5;
+            QuestionType = QuestionNumeric;
             GetAttribDouble(xml, u"Min", NR, &Min);
             GetAttribDouble(xml, u"Max", NR, &Max);
             GetAttribShort(xml, u"Decimals", 0, &Decimals);
             MaxResponse = 1;
         } else if (is(type, u"date")) {
-            QuestionType = 3;
+            QuestionType = QuestionDate;
             GetAttribShort(xml, u"DateType", 0, &DateType);
             MaxResponse = 1;
         } else if (is(type, u"open")) {
-            QuestionType = 4;
+            QuestionType = QuestionOpen;
             GetAttribShort(xml, u"MaxChars", 0, &Decimals);
             GetAttribBool(xml, u"UseAsArray", false, &UseAsArray);
             MaxResponse = 1;
@@ -74,18 +74,18 @@ void CQuestion::ReadTypeAttributes(CMarkup& xml) {
         ElementType = Loop;
         GetAttribInt(xml, u"AllowDK", 0, &AllowDK);
         if (is(type, u"table")) {
-            QuestionType = 1;
+            QuestionType = LoopTable;
         } else if (is(type, u"iteration")) {
-            QuestionType = 2;
+            QuestionType = LoopIteration;
             GetAttribShort(xml, u"MaxResponse", 1, &MaxResponse);
             GetAttribShort(xml, u"MinResponse", 0, &MinResponse);
         } else if (is(type, u"preliminary")) {
-            QuestionType = 3;
+            QuestionType = LoopPreliminary;
             GetAttribShort(xml, u"MaxResponse", 1, &MaxResponse);
             GetAttribShort(xml, u"MinResponse", 0, &MinResponse);
             GetAttribInt(xml, u"Pause", 1, &Pause);
         } else if (is(type, u"counter")) {
-            QuestionType = 4;
+            QuestionType = LoopCounter;
             GetAttribShort(xml, u"MaxResponse", 1, &MaxResponse);
             GetAttribInt(xml, u"Pause", 1, &Pause);
         }
@@ -112,49 +112,46 @@ void CQuestion::LoadFromXml(CMarkup& xml, LCID defaultLcid) {
     ReadTranslatedText(xml, u"ShortCaption", &ShortCaption, defaultLcid);
 
     ImportType = 0;
-    if (xml.FindChildElem(u"Importation")) {
-        xml.IntoElem();
+    IntoChild(xml, u"Importation", [&] {
         GetAttribShort(xml, u"Type", 0, &ImportType);
         GetAttribShort(xml, u"Closed", 0, &ImportClosed);
         GetAttribString(xml, u"Parameter", &ImportParameter);
         GetAttribString(xml, u"DB", &ImportDB);
         GetAttribBool(xml, u"Invisible", false, &ImportInvisible);
-        xml.OutOfElem();
-    }
+    });
 
-    if (HasModalities() && xml.FindChildElem(u"Modalities")) {
-        xml.IntoElem();
+    if (!HasModalities()) return;
+    IntoChild(xml, u"Modalities", [&] {
         GetAttribShort(xml, u"LinkType", 0, &LinkType);
         GetAttribInt(xml, u"LinkSource", -1, &LinkSource);
         GetAttribShort(xml, u"RotationType", 0, &RotationType);
-        while (xml.FindChildElem(u"Modality")) {
+        ForEachChild(xml, u"Modality", [&] {
             auto* option = new CModalite;
             option->Owner = this;
             Modalities.Add(option);
-            xml.IntoElem();
             option->LoadFromXml(xml, defaultLcid);
-            xml.OutOfElem();
-        }
-        xml.OutOfElem();
-    }
+        });
+    });
 }
 
 bool CQuestion::HasModalities() const {
-    if (ElementType == Question) return QuestionType == 1 || (QuestionType >= 6 && QuestionType <= 8);
-    return ElementType == Loop && QuestionType >= 1 && QuestionType <= 3;
+    if (ElementType == Question)
+        return QuestionType == QuestionClosed || (QuestionType >= QuestionClosed6 && QuestionType <= QuestionClosed8);
+    return ElementType == Loop && QuestionType >= LoopTable && QuestionType <= LoopPreliminary;
 }
 
-bool CQuestion::IsOpen() const { return ElementType == Question && QuestionType == 4; }
+bool CQuestion::IsOpen() const { return ElementType == Question && QuestionType == QuestionOpen; }
 
 bool CQuestion::IsNumeric() const {
-    return (ElementType == Question && QuestionType == 5) || (ElementType == Loop && QuestionType == 4);
+    return (ElementType == Question && QuestionType == QuestionNumeric) ||
+           (ElementType == Loop && QuestionType == LoopCounter);
 }
 
 bool CQuestion::IsMultiple() const {
-    return (ElementType == Question && Multiple != 0) || (ElementType == Loop && QuestionType == 3);
+    return (ElementType == Question && Multiple != 0) || (ElementType == Loop && QuestionType == LoopPreliminary);
 }
 
-bool CQuestion::IsDate() const { return ElementType == Question && QuestionType == 3; }
+bool CQuestion::IsDate() const { return ElementType == Question && QuestionType == QuestionDate; }
 
 CString CQuestion::GetLongCaption() const { return Owner ? Owner->CaptionOf(LongCaption) : CString(); }
 
@@ -214,9 +211,10 @@ bool CQuestion::FindModality(int32_t id, CModalite** option) const {
 
 int CompareModalities(const CModalite& a, const CModalite& b, const CQuestion& question) {
     auto byCaption = [&] { return a.GetCaption().CompareNoCase(b.GetCaption()); };
-    if (question.ElementType == CQuestion::Loop && question.QuestionType >= 1 && question.QuestionType <= 3)
+    if (question.ElementType == CQuestion::Loop && question.QuestionType >= CQuestion::LoopTable &&
+        question.QuestionType <= CQuestion::LoopPreliminary)
         return byCaption();
-    if (question.ElementType != CQuestion::Question || question.QuestionType != 1) return 0;
+    if (question.ElementType != CQuestion::Question || question.QuestionType != CQuestion::QuestionClosed) return 0;
     if (question.FactorFlag == 0 || a.Factor == b.Factor) return byCaption();
     if (a.Factor == NR) return 1;
     if (b.Factor == NR) return -1;

@@ -20,7 +20,33 @@ class CQuestionnaire;
 class CQuestion : public CObjet {
     KET_DECLARE_CREATABLE(CQuestion)
 public:
-    enum : int16_t { Chapter = 0, Question = 1, Loop = 2 };
+    // ElementType: what a node of the tree is.
+    enum ElementKind : int16_t {
+        Chapter = 0,  // groups the nodes nested in it
+        Question = 1, // asks for an answer; its QuestionType is a QuestionKind
+        Loop = 2,     // repeats the nodes nested in it; its QuestionType is a LoopKind
+    };
+    // QuestionType of a question; the survey XML has words for 1, 3, 4 and 5 only.
+    enum QuestionKind : int16_t {
+        QuestionClosed = 1,  // "closed": answered with response options
+        QuestionOther2 = 2,  // none of the other kinds: no options, no number, text or date
+        QuestionDate = 3,    // "date"
+        QuestionOpen = 4,    // "open": answered with a text
+        QuestionNumeric = 5, // "numeric": answered with a number
+        QuestionClosed6 = 6, // answered with response options, as a closed question
+        QuestionClosed7 = 7, // the same
+        QuestionClosed8 = 8, // the same, but a multiple one adds no dimension to its variable
+    };
+    // QuestionType of a loop.
+    enum LoopKind : int16_t {
+        LoopTable = 1,       // "table": one iteration per response option, the linked question's first
+        LoopIteration = 2,   // "iteration": MaxResponse iterations, each linked to the one before
+        LoopPreliminary = 3, // "preliminary": MaxResponse iterations over a multiple choice of options
+        LoopCounter = 4,     // "counter": MaxResponse iterations, counted as a number
+    };
+    // LinkType: 0 takes no options from another question; other values are
+    // the interview's.
+    enum : int16_t { LinkNone = 0 };
 
     CQuestion();
     CQuestion(const CQuestion&) = delete;

@@ -65,13 +65,13 @@ void CQuestionnaire::GetVariableInfo(int index, bool withLoops, VariableKind* ki
         if (withLoops) ++*dimensions;
     } else if (q.ElementType == CQuestion::Question) {
         switch (q.QuestionType) {
-        case 1:
-        case 6:
-        case 7:
+        case CQuestion::QuestionClosed:
+        case CQuestion::QuestionClosed6:
+        case CQuestion::QuestionClosed7:
             if (q.Multiple) ++*dimensions;
             break;
-        case 3: *kind = VariableDate; break;
-        case 4:
+        case CQuestion::QuestionDate: *kind = VariableDate; break;
+        case CQuestion::QuestionOpen:
             *kind = VariableText;
             if (q.UseAsArray) ++*dimensions;
             break;
@@ -115,12 +115,12 @@ void CQuestionnaire::ResolveLinks() {
     std::unordered_map<int32_t, CQuestion*> firstByID;
     for (CQuestion* q : Questions) firstByID.emplace(q->ID, q);
     for (CQuestion* q : Questions) {
-        if (q->LinkType == 0) continue;
+        if (q->LinkType == CQuestion::LinkNone) continue;
         auto it = firstByID.find(q->LinkSource);
         if (it != firstByID.end()) {
             q->LinkedQuestion = it->second;
         } else {
-            q->LinkType = 0;
+            q->LinkType = CQuestion::LinkNone;
             q->LinkedQuestion = nullptr;
         }
     }
@@ -267,9 +267,23 @@ namespace {
 
 // The control kinds whose caption follows their question.
 bool HasDynamicCaption(const CElement& control) {
-    const bool captionType = control.Type == 1 || control.Type == 2 || control.Type == 3 || control.Type == 20;
-    return !control.Deleted && captionType && control.Question >= 1 && control.Dynamic;
+    switch (control.Type) {
+    case CElement::ControlQuestionText:
+    case CElement::ControlOption2:
+    case CElement::ControlOption3:
+    case CElement::ControlOption20: return !control.Deleted && control.Question >= 1 && control.Dynamic;
+    default: return false;
+    }
 }
+
+// The responses that name no option, with the survey message that captions each.
+constexpr struct {
+    int32_t response;
+    int message;
+} kMessageCaptions[] = {
+    {CElement::ResponseNoCode, 19},
+    {CElement::ResponseSpecial, 18},
+};
 
 } // namespace
 
@@ -283,10 +297,12 @@ void CQuestionnaire::FillScreenCaptions() {
             CQuestion* question;
             if (!control || !HasDynamicCaption(*control) || !GetQuestionByID(control->Question, &question)) continue;
             const int32_t response = control->Response;
-            if (control->Type == 1 && response == 0) {
+            const auto* message = std::find_if(std::begin(kMessageCaptions), std::end(kMessageCaptions),
+                                               [response](const auto& m) { return m.response == response; });
+            if (control->Type == CElement::ControlQuestionText && response == CElement::ResponseNone) {
                 control->Caption = question->GetLongCaption();
-            } else if (response == -1 || response == -3) {
-                control->Caption = GetMessage(CurrentLanguage, response == -1 ? 19 : 18);
+            } else if (message != std::end(kMessageCaptions)) {
+                control->Caption = GetMessage(CurrentLanguage, message->message);
             } else {
                 // A chain of links that comes back to a question already seen ends there.
                 visited.clear();
@@ -297,7 +313,8 @@ void CQuestionnaire::FillScreenCaptions() {
                         control->Caption = option->GetCaption();
                         break;
                     }
-                    if (question->LinkType == 0 || !GetQuestionByID(question->LinkSource, &question)) break;
+                    if (question->LinkType == CQuestion::LinkNone || !GetQuestionByID(question->LinkSource, &question))
+                        break;
                 }
             }
         }
@@ -313,7 +330,7 @@ bool CQuestionnaire::LoadFromXml(CMarkup& xml) {
     LoadQuestionsFromXml(xml, 1);
     ResolveLinks();
     for (CQuestion* q : Questions) {
-        if (q->ElementType != CQuestion::Loop || q->QuestionType != 1) continue;
+        if (q->ElementType != CQuestion::Loop || q->QuestionType != CQuestion::LoopTable) continue;
         CDWordArray ids;
         q->GetModalityIDs(ids);
         q->MaxResponse = static_cast<int16_t>(ids.GetSize());
@@ -327,87 +344,79 @@ bool CQuestionnaire::LoadFromXml(CMarkup& xml) {
     return true;
 }
 
+SurveyTextResult CQuestionnaire::LoadFromText(const CString& text) {
+    CMarkup xml;
+    if (!xml.SetDoc(text)) return SurveyTextResult::NotWellFormed;
+    return LoadFromXml(xml) ? SurveyTextResult::Loaded : SurveyTextResult::NotASurvey;
+}
+
 void CQuestionnaire::LoadLanguagesFromXml(CMarkup& xml) {
-    if (!xml.FindChildElem(u"Languages")) {
-        auto* english = new CLanguage(0x409);
-        english->Default = true;
-        AddLanguage(english);
-        DefaultLanguage = CurrentLanguage = 0x409;
-        return;
-    }
-    xml.IntoElem();
-    while (xml.FindChildElem(u"Language")) {
-        xml.IntoElem();
-        int lcid;
-        GetAttribInt(xml, u"ID", 0, &lcid);
-        auto language = std::make_unique<CLanguage>(static_cast<LCID>(lcid));
-        GetAttribBool(xml, u"Default", false, &language->Default);
-        if (language->Default) DefaultLanguage = CurrentLanguage = language->ID;
-        AddLanguage(language.release());
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    const bool listed = IntoChild(xml, u"Languages", [&] {
+        ForEachChild(xml, u"Language", [&] {
+            int lcid;
+            GetAttribInt(xml, u"ID", 0, &lcid);
+            auto language = std::make_unique<CLanguage>(static_cast<LCID>(lcid));
+            GetAttribBool(xml, u"Default", false, &language->Default);
+            if (language->Default) DefaultLanguage = CurrentLanguage = language->ID;
+            AddLanguage(language.release());
+        });
+    });
+    if (listed) return;
+    auto* english = new CLanguage(0x409);
+    english->Default = true;
+    AddLanguage(english);
+    DefaultLanguage = CurrentLanguage = 0x409;
 }
 
 void CQuestionnaire::LoadVersionsFromXml(CMarkup& xml) {
-    if (!xml.FindChildElem(u"Versions")) return;
-    xml.IntoElem();
-    while (xml.FindChildElem(u"Version")) {
-        xml.IntoElem();
-        auto version = std::make_unique<CVersion>();
-        GetAttribInt(xml, u"ID", 0, &version->ID);
-        GetAttribString(xml, u"Name", &version->Name);
-        ReadChildText(xml, u"Description", CString(), &version->Description);
-        AddVersion(version.release());
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"Versions", [&] {
+        ForEachChild(xml, u"Version", [&] {
+            auto version = std::make_unique<CVersion>();
+            GetAttribInt(xml, u"ID", 0, &version->ID);
+            GetAttribString(xml, u"Name", &version->Name);
+            ReadChildText(xml, u"Description", CString(), &version->Description);
+            AddVersion(version.release());
+        });
+    });
 }
 
 void CQuestionnaire::LoadQuestionsFromXml(CMarkup& xml, int depth) {
     // A hostile nesting would otherwise recurse without bound.
-    if (depth > kMaxQuestionDepth || !xml.FindChildElem(u"Questions")) return;
-    xml.IntoElem();
-    while (xml.FindChildElem(u"Question")) {
-        xml.IntoElem();
-        auto question = std::make_unique<CQuestion>();
-        question->LoadFromXml(xml, DefaultLanguage);
-        question->Level = static_cast<int16_t>(depth);
-        CQuestion& added = *question;
-        AddQuestion(question.release());
-        CFiltre::LoadRoutingsFromXml(xml, added, *this);
-        LoadQuestionsFromXml(xml, depth + 1);
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    if (depth > kMaxQuestionDepth) return;
+    IntoChild(xml, u"Questions", [&] {
+        ForEachChild(xml, u"Question", [&] {
+            auto question = std::make_unique<CQuestion>();
+            question->LoadFromXml(xml, DefaultLanguage);
+            question->Level = static_cast<int16_t>(depth);
+            CQuestion& added = *question;
+            AddQuestion(question.release());
+            CFiltre::LoadRoutingsFromXml(xml, added, *this);
+            LoadQuestionsFromXml(xml, depth + 1);
+        });
+    });
 }
 
 void CQuestionnaire::LoadErrorMessagesFromXml(CMarkup& xml) {
     ErrorMessages.clear();
-    if (!xml.FindChildElem(u"ErrorMessages")) return;
-    xml.IntoElem();
-    while (xml.FindChildElem(u"ErrorMessage")) {
-        xml.IntoElem();
-        int id;
-        GetAttribInt(xml, u"ID", 0, &id);
-        ErrorMessages[id] = xml.GetData();
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"ErrorMessages", [&] {
+        ForEachChild(xml, u"ErrorMessage", [&] {
+            int id;
+            GetAttribInt(xml, u"ID", 0, &id);
+            ErrorMessages[id] = xml.GetData();
+        });
+    });
 }
 
 void CQuestionnaire::LoadScreenGroupsFromXml(CMarkup& xml) {
-    if (!xml.FindChildElem(u"ScreenGroups")) return;
-    xml.IntoElem();
-    while (CScreenGroup::LoadFromXml(xml, *this)) {
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"ScreenGroups", [&] {
+        while (CScreenGroup::LoadFromXml(xml, *this)) {
+        }
+    });
 }
 
 void CQuestionnaire::LoadResourcesFromXml(CMarkup& xml) {
-    if (!xml.FindChildElem(u"Resources")) return;
-    xml.IntoElem();
-    while (CMediaResource::LoadFromXml(xml, *this)) {
-    }
-    xml.OutOfElem();
+    IntoChild(xml, u"Resources", [&] {
+        while (CMediaResource::LoadFromXml(xml, *this)) {
+        }
+    });
 }

@@ -14,6 +14,13 @@
 #include "survey/CQuestionSet.h"
 #include "survey/TranslationMap.h"
 
+// Which step of reading a survey from its text stopped it.
+enum class SurveyTextResult {
+    Loaded,        // the survey was read
+    NotWellFormed, // the text is no well-formed XML document: nothing was read
+    NotASurvey,    // the document has no root Survey: the reader refused it
+};
+
 class CEcran;
 class CFiltre;
 class CInternetOptions;
@@ -95,6 +102,8 @@ public:
     // the document has no root Survey; whatever else is missing or out of
     // order is skipped. Routing scripts leave in their stored form.
     bool LoadFromXml(CMarkup& xml);
+    // Parses the text as a document, then reads it with LoadFromXml.
+    SurveyTextResult LoadFromText(const CString& text);
     // Questions nested deeper than this are not read.
     static constexpr int kMaxQuestionDepth = 1000;
     // The section readers: each enters its section, reads its items and

@@ -22,32 +22,29 @@ int32_t CScreenGroup::AddScreenIndex(int32_t position) {
 }
 
 bool CScreenGroup::LoadFromXml(CMarkup& xml, CQuestionnaire& questionnaire) {
-    if (!xml.FindChildElem(u"ScreenGroup")) return false;
-    xml.IntoElem();
-    auto group = std::make_unique<CScreenGroup>();
-    CGenerationSettings& settings = *group->Settings;
-    GetAttribInt(xml, u"ID", 0, &settings.ID);
-    GetAttribString(xml, u"Name", &settings.Name);
-    settings.Flag = true;
-    settings.LoadFromXml(xml);
-    CScreenGroup& added = *group;
-    const int32_t groupIndex = questionnaire.AddScreenGroup(&added);
-    group.release();
-    if (xml.FindChildElem(u"Screens")) {
-        xml.IntoElem();
-        while (xml.FindChildElem(u"Screen")) {
-            auto screen = std::make_unique<CEcran>();
-            CEcran& read = *screen;
-            const int32_t position = questionnaire.AddScreen(&read);
-            screen.release();
-            added.AddScreenIndex(position);
-            read.GroupIndex = groupIndex;
-            read.LoadFromXml(xml);
-        }
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
-    return true;
+    return IntoChild(xml, u"ScreenGroup", [&] {
+        auto group = std::make_unique<CScreenGroup>();
+        CGenerationSettings& settings = *group->Settings;
+        GetAttribInt(xml, u"ID", 0, &settings.ID);
+        GetAttribString(xml, u"Name", &settings.Name);
+        settings.Flag = true;
+        settings.LoadFromXml(xml);
+        CScreenGroup& added = *group;
+        const int32_t groupIndex = questionnaire.AddScreenGroup(&added);
+        group.release();
+        IntoChild(xml, u"Screens", [&] {
+            // Each screen enters its own element.
+            while (xml.FindChildElem(u"Screen")) {
+                auto screen = std::make_unique<CEcran>();
+                CEcran& read = *screen;
+                const int32_t position = questionnaire.AddScreen(&read);
+                screen.release();
+                added.AddScreenIndex(position);
+                read.GroupIndex = groupIndex;
+                read.LoadFromXml(xml);
+            }
+        });
+    });
 }
 
 void CScreenGroup::Serialize(CArchiveVersion& ar) {

@@ -8,15 +8,13 @@ void ReadTranslatedText(CMarkup& xml, const char16_t* name, TranslationMap* map,
     map->clear();
     if (!xml.FindChildElem(name)) return;
     (*map)[defaultLcid] = xml.GetChildText();
-    xml.IntoElem();
-    while (xml.FindChildElem(u"text")) {
-        xml.IntoElem();
-        int lid;
-        GetAttribInt(xml, u"Lid", 0, &lid);
-        (*map)[static_cast<LCID>(lid)] = xml.GetData();
-        xml.OutOfElem();
-    }
-    xml.OutOfElem();
+    IntoCurrentChild(xml, [&] {
+        ForEachChild(xml, u"text", [&] {
+            int lid;
+            GetAttribInt(xml, u"Lid", 0, &lid);
+            (*map)[static_cast<LCID>(lid)] = xml.GetData();
+        });
+    });
 }
 
 void ReadVersionsAttribute(const CMarkup& xml, CDWordArray* ids) { SplitToDWordArray(xml.GetAttrib(u"Versions"), ids); }

@@ -7,20 +7,6 @@ void ReadChildText(CMarkup& xml, const char16_t* name, const CString& defaultTex
     *out = xml.FindChildElem(name) ? xml.GetChildData() : defaultText;
 }
 
-void ReadVersionChild(CMarkup& xml, int* version) {
-    CString text;
-    ReadChildText(xml, u"version", CString(), &text);
-    *version = 0;
-    ParseInt(text.view(), version);
-}
-
-void ReadShowControlChild(CMarkup& xml, bool* show) {
-    CString text;
-    ReadChildText(xml, u"showcontrol", CString(), &text);
-    int value = 0;
-    *show = ParseInt(text.view(), &value) && value != 0;
-}
-
 void GetAttribDouble(const CMarkup& xml, const char16_t* name, double defaultValue, double* out) {
     double value;
     *out = ParseDouble(xml.GetAttrib(name), &value) ? value : defaultValue;

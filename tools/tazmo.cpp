@@ -14,6 +14,7 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -136,15 +137,16 @@ int Run(const Options& options) {
     CCoreLanguage language;
     language.SetLocaleId(options.lcid);
 
-    CodeVector code;
+    CompiledCode compiled;
     int errorCode = 0, errorStart = 0, errorLength = 0;
-    if (!language.CompileScript(CString::FromUtf8(options.script), &code, &errorCode, &errorStart, &errorLength)) {
+    if (!language.CompileScript(CString::FromUtf8(options.script), &compiled.Code(), &errorCode, &errorStart,
+                                &errorLength)) {
         std::printf("error %d %d %d\n", errorCode, errorStart, errorLength);
         return kExitRefused;
     }
     CToken* result = nullptr;
     int runError = 0;
-    const bool ran = language.Execute(&code, &result, &runError, nullptr);
+    const bool ran = language.Execute(&compiled.Code(), &result, &runError, nullptr);
     int status = kExitOk;
     if (ran && result) {
         const std::string text = language.ValueToString(result).ToUtf8();
@@ -154,7 +156,6 @@ int Run(const Options& options) {
         std::printf("run error %d\n", runError);
         status = kExitRunFailed;
     }
-    DeleteTokens(&code);
     return status;
 }
 

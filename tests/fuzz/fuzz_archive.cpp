@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tests/survey/ArchiveTestTree.h"
+#include "tests/support/ArchiveTestTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReplayArchive(std::string_view(reinterpret_cast<const char*>(data), size)) == ArchiveReplay::differs)

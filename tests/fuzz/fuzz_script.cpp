@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 2048) return 0;
     const CString text = CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
     FuzzLanguage language;
-    CodeVector code;
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
     int errorCode = 0, errorStart = 0, errorLength = 0;
     if (!language.CompileScript(text, &code, &errorCode, &errorStart, &errorLength)) {
         // A refused script always names its fault and leaves no code behind.
@@ -41,6 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (language.Execute(&code, &result, &runError, nullptr) && result != code.back()) __builtin_trap();
         if (result) (void)language.ValueToString(result);
     }
-    DeleteTokens(&code);
     return 0;
 }

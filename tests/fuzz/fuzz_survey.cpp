@@ -11,7 +11,6 @@
 #include "survey/CArchiveVersion.h"
 #include "survey/CGenerationSettings.h"
 #include "survey/CInternetOptions.h"
-#include "survey/CMarkup.h"
 #include "survey/CQuestion.h"
 #include "survey/CQuestionnaire.h"
 #include "survey/CReponse.h"
@@ -73,10 +72,10 @@ void CheckResponseRecords(const CQuestionnaire& survey, int32_t version) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CMarkup xml;
-    if (!xml.SetDoc(CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size)))) return 0;
     CQuestionnaire survey;
-    if (!survey.LoadFromXml(xml)) {
+    const CString input = CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (survey.LoadFromText(input) != SurveyTextResult::Loaded) {
+        // Neither a text that is no document nor a refused document reads anything.
         Require(survey.Questions.empty() && survey.Languages.empty());
         return 0;
     }

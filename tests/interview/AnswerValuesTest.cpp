@@ -97,6 +97,18 @@ const ValueCase kValueCases[] = {
          Answer(s, u"MULTI", 0, u"12;15");
      },
      u"%%MULTI%%", "[0:2 1:3]"},
+    {"a don't-know code that is no number leaves positions", [](CMasqueSaisie& s, ScriptSurvey& t) {
+         t.Question(u"Q1").AllowDK = 1;
+         t.Question(u"Q1").DKEntry = u"NSP";
+         Answer(s, u"Q1", 0, u"12");
+     },
+     u"%%Q1%%", "2"},
+    {"a wider don't-know code pads the entry codes", [](CMasqueSaisie& s, ScriptSurvey& t) {
+         t.Question(u"Q1").AllowDK = 1;
+         t.Question(u"Q1").DKEntry = u"999";
+         Answer(s, u"Q1", 0, u"12");
+     },
+     u"%%Q1%%", "7"},
     {"codes of an unanswered question", Nothing, u"%%Q1%%", "NR"},
     {"codes of a numeric question are its value", [](CMasqueSaisie& s, ScriptSurvey&) { Answer(s, u"AGE", 0, u"7"); },
      u"%%AGE%%", "7"},
@@ -191,6 +203,57 @@ TEST(AnswerValues, OfEveryQuestionType) {
     }
 }
 
+// Nested loops: the answer descends by the innermost loop's position first.
+TEST(AnswerValues, NestedLoops) {
+    CQuestionnaire survey;
+    ASSERT_TRUE(ReadSurvey(survey, uR"(<Survey><Questions>
+      <Question ID="1" Shortcut="OUTER" ElementType="loop" QuestionType="table">
+        <Modalities><Modality ID="11"/><Modality ID="12"/></Modalities>
+        <Questions>
+          <Question ID="2" Shortcut="INNER" ElementType="loop" QuestionType="table">
+            <Modalities><Modality ID="21"/><Modality ID="22"/><Modality ID="23"/></Modalities>
+            <Questions><Question ID="3" Shortcut="X" ElementType="question" QuestionType="numeric"/></Questions>
+          </Question>
+        </Questions>
+      </Question>
+    </Questions></Survey>)"));
+    survey.Questions[0]->MaxResponse = 2;
+    survey.Questions[1]->MaxResponse = 3;
+    CMasqueSaisie saisie(&survey);
+    ASSERT_TRUE(saisie.StartInterview());
+    Answer(saisie, u"X", 1, u"5"); // outer 11, inner 22
+    Answer(saisie, u"X", 5, u"6"); // outer 12, inner 23
+    CMasqueLanguage language(&saisie, 0, 0, nullptr, nullptr);
+    ScriptRun run = RunScript(language, u"??X??");
+    EXPECT_EQ(run.value, "[1:[0:5] 2:[1:6]]");
+    EXPECT_EQ(run.depth, 2);
+    run = RunScript(language, u"??INNER??");
+    EXPECT_EQ(run.value, "[0:[0:1 1:2 2:3] 1:[0:1 1:2 2:3]]");
+    EXPECT_EQ(run.depth, 2);
+}
+
+// The iterations of one parent are read once, not once per iteration.
+TEST(AnswerValues, LongLoopInLinearTime) {
+    ScriptSurvey fixture;
+    fixture.Question(u"TIMES").MaxResponse = 30000;
+    CMasqueSaisie saisie(&fixture.survey);
+    ASSERT_TRUE(saisie.StartInterview());
+    const int times = fixture.Index(u"TIMES");
+    int counter = 0;
+    for (int i = 0; i < saisie.GetResponseCount(); ++i) {
+        CReponse& record = *saisie.GetResponseAt(i);
+        if (record.QuestionIndex != times) continue;
+        record.State = 2;
+        record.Value = CString::FromUtf8(std::to_string(++counter));
+    }
+    CMasqueLanguage language(&saisie, 0, 0, nullptr, nullptr);
+    CToken value;
+    value.m_refIndex = times;
+    language.EvaluateValueRef(&value);
+    ASSERT_EQ(value.GetCount(), 30000);
+    EXPECT_EQ(value.m_numbers[29999], 30000);
+}
+
 // The factor is read from the record nearest before the position, else after it.
 TEST(AnswerValues, FactorFollowsThePosition) {
     ScriptSurvey fixture;
@@ -210,6 +273,7 @@ TEST(AnswerValues, FactorFollowsThePosition) {
         {"at the second record: back to the first", second, "2.5"},
         {"past the tree", saisie.GetResponseCount() + 5, "3.5"},
         {"before the tree", -1, "2.5"},
+        {"far before the tree", INT32_MIN, "2.5"},
     };
     for (const auto& c : cases) {
         CMasqueLanguage language(&saisie, c.position, 0, nullptr, nullptr);
@@ -322,12 +386,11 @@ TEST(AnswerValues, PositionsOfCodes) {
     CMasqueLanguageContext::CQuestionnaireContext memo;
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& c : cases) {
+            const int question = fixture.Index(c.question);
             int direct = 0, remembered = 0;
-            EXPECT_EQ(CMasqueLanguage::FindModalityIndexDirect(fixture.survey, fixture.Index(c.question), c.code, &direct),
-                      c.listed)
+            EXPECT_EQ(CMasqueLanguage::FindModalityIndexDirect(fixture.survey, question, c.code, &direct), c.listed)
                 << c.label;
-            EXPECT_EQ(memo.FindModalityIndex(fixture.survey, fixture.Index(c.question), c.code, &remembered), c.listed)
-                << c.label;
+            EXPECT_EQ(memo.FindModalityIndex(fixture.survey, question, c.code, &remembered), c.listed) << c.label;
             if (c.listed) {
                 EXPECT_EQ(direct, c.position) << c.label;
                 EXPECT_EQ(remembered, c.position) << c.label;

@@ -20,6 +20,7 @@ TEST(KelNamesTest, EveryNumberHasItsNameAndOthersNone) {
          {u"flash", u"css", u"html", u"javascript", u"image", u"text", u"binary", u"video", u"audio"}},
         {KelContentPositionName, {u"none", u"head", u"placeholder", u"foot"}},
         {KelResourceModeName, {u"dynamic", u"share", u"static"}},
+        {KelResourceModeFolder, {u"Dynamic", u"Share", u"Static"}},
         {KelPropertyTypeName, {u"string", u"number", u"color", u"boolean", u"file", u"question"}},
     };
     for (const Case& c : cases) {

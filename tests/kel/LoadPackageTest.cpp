@@ -12,8 +12,8 @@
 #include <string>
 
 #include "kel/CKelControl.h"
-#include "tests/kel/KelTestSupport.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/KelTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

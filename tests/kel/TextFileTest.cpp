@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kel/TextFile.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "kel/ZipHandle.h"
 #include "platform/CFile.h"
 #include "platform/PathUtils.h"
-#include "tests/kel/ZipTestWriter.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ZipTestWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,9 @@ TEST_F(ZipArchiveTest, OpenResults) {
         SCOPED_TRACE(c.what);
         ZipArchive a;
         folder.Write("case.zip", c.bytes);
-        EXPECT_EQ(a.Open(U16(folder / "case.zip")), c.result);
+        const ZipOpenResult opened = a.Open(U16(folder / "case.zip"));
+        EXPECT_EQ(opened, c.result);
+        EXPECT_EQ(opened.IsDirectoryCode(), c.result == ZD_Error || c.result == ZD_BadZip);
         EXPECT_EQ(a.IsOpen(), c.result == ZR_Ok);
         if (c.result == ZR_Ok) {
             EXPECT_EQ(a.GetEntryCount(), c.count);

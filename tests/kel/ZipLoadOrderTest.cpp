@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kel/CKelControl.h"
-#include "tests/kel/KelTestSupport.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/KelTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

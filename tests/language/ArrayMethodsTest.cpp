@@ -7,6 +7,7 @@
 
 #include "language/ArrayMethods.h"
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 #include "tests/language/TestSupport.h"
 
 namespace {
@@ -158,27 +159,27 @@ public:
     // variable, when given, comes first and is what the method stores back into.
     HandCode(const char16_t* keyword, CToken* receiver, std::vector<CToken*> arguments = {},
              CToken* variable = nullptr) {
-        if (variable) m_code.push_back(variable);
-        const int first = static_cast<int>(m_code.size());
-        m_code.push_back(receiver);
-        for (CToken* a : arguments) m_code.push_back(a);
+        CodeVector& code = m_code.Code();
+        if (variable) code.push_back(variable);
+        const int first = static_cast<int>(code.size());
+        code.push_back(receiver);
+        for (CToken* a : arguments) code.push_back(a);
         m_method = new CToken(CTazmoLanguage::GetKeywordTable()->at(CString(keyword)));
         m_method->m_kind = TK_Method;
-        for (int i = first; i < static_cast<int>(m_code.size()); ++i) m_method->m_operands.Add(static_cast<DWORD>(i));
+        for (int i = first; i < static_cast<int>(code.size()); ++i) m_method->m_operands.Add(static_cast<DWORD>(i));
         if (variable) m_method->m_varIndex = 0;
-        m_code.push_back(m_method);
+        code.push_back(m_method);
     }
-    ~HandCode() { DeleteTokens(&m_code); }
 
     CToken* Run() {
         int runError = 0;
-        EXPECT_TRUE(m_language.EvaluateMethod(m_method, m_code, &runError));
+        EXPECT_TRUE(m_language.EvaluateMethod(m_method, m_code.Code(), &runError));
         return m_method;
     }
 
 private:
     CCoreLanguage m_language;
-    CodeVector m_code;
+    CompiledCode m_code;
     CToken* m_method = nullptr;
 };
 
@@ -350,16 +351,17 @@ TEST(ArrayMethods, TextReceiversOfIndexOfAreNotArrayMethods) {
     CToken method(CTazmoLanguage::GetKeywordTable()->at(CString(u"IndexOf")));
     method.m_operands.Add(0);
     bool handled = false;
-    CodeVector array = {Numbers({1})};
-    EXPECT_TRUE(EvaluateArrayMethod(&language, &method, array, nullptr, &handled));
+    CompiledCode array;
+    array.Code().push_back(Numbers({1}));
+    EXPECT_TRUE(EvaluateArrayMethod(&language, &method, array.Code(), nullptr, &handled));
     EXPECT_TRUE(handled);
     EXPECT_EQ(method.m_type, VT_None); // no value to look for
-    DeleteTokens(&array);
-    CodeVector text = {new CToken()};
-    text[0]->SetString(CString(u"abc"));
-    EXPECT_FALSE(EvaluateArrayMethod(&language, &method, text, nullptr, &handled));
+    array.Clear();
+    CompiledCode text;
+    text.Code().push_back(new CToken());
+    text.Code()[0]->SetString(CString(u"abc"));
+    EXPECT_FALSE(EvaluateArrayMethod(&language, &method, text.Code(), nullptr, &handled));
     EXPECT_FALSE(handled);
-    DeleteTokens(&text);
 }
 
 } // namespace

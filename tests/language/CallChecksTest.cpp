@@ -4,6 +4,7 @@
 #include "language/CCoreLanguage.h"
 #include "language/KeywordIds.h"
 #include "tests/language/CodeBuilder.h"
+#include "tests/language/TestSupport.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
         return true;
     }
 
-    CCoreLanguage language;
+    TestCoreLanguage language;
     CodeBuilder b;
     OperandStack stack;
     VariableMap variables;
@@ -339,7 +340,7 @@ TEST_F(CallChecksTest, MasksAndArgumentCodes) {
     } codes[] = {{AC_Number, TM_Number}, {AC_OptionalNumber, TM_Number}, {AC_String, TM_String},
                  {AC_OptionalString, TM_String}, {AC_Date, TM_Date}, {AC_NumberArray, TM_NumberArray},
                  {AC_SizeArgument, TM_SizeArgument}, {0, 0}, {8, 0}};
-    for (const Code& c : codes) EXPECT_EQ(CTazmoLanguage::ArgumentCodeToMask(c.code), c.mask);
+    for (const Code& c : codes) EXPECT_EQ(TestCoreLanguage::ArgumentCodeToMask(c.code), c.mask);
 
     struct Mask {
         int mask, type, depth;
@@ -353,7 +354,7 @@ TEST_F(CallChecksTest, MasksAndArgumentCodes) {
         CToken t;
         t.m_staticType = VT_Browser; // kept by masks without a rule
         t.m_staticDepth = 2;
-        CTazmoLanguage::SetStaticTypeFromMask(m.mask, &t);
+        TestCoreLanguage::SetStaticTypeFromMask(m.mask, &t);
         EXPECT_EQ(t.m_staticType, m.type) << m.mask;
         EXPECT_EQ(t.m_staticDepth, m.depth) << m.mask;
     }

@@ -1,14 +1,14 @@
 // CodeBuilder: compiled code put together by hand for the language tests.
 #include "tests/language/CodeBuilder.h"
 
-CodeBuilder::~CodeBuilder() { DeleteTokens(&code); }
+#include "tests/language/TestSupport.h"
 
 int CodeBuilder::Add(int kind, double value, std::initializer_list<int> operands) {
     CToken* t = new CToken();
     t->m_kind = kind;
     t->m_value = value;
     for (int k : operands) t->m_operands.Add(static_cast<DWORD>(k));
-    CTazmoLanguage::AppendToCode(code, t);
+    TestCoreLanguage::AppendToCode(code, t);
     return t->m_index;
 }
 
@@ -28,7 +28,7 @@ int CodeBuilder::NumberSet(std::initializer_list<int> items) {
 
 int CodeBuilder::Fixed(CToken* value) {
     value->m_kind = TK_Inert;
-    CTazmoLanguage::AppendToCode(code, value);
+    TestCoreLanguage::AppendToCode(code, value);
     return value->m_index;
 }
 

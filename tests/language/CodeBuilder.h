@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "language/CTazmoLanguage.h"
+#include "language/CompiledCode.h"
 
 class CodeBuilder {
 public:
     CodeBuilder() = default;
     CodeBuilder(const CodeBuilder&) = delete;
     CodeBuilder& operator=(const CodeBuilder&) = delete;
-    ~CodeBuilder();
 
     // Appends a token and returns its index; operands are code indices (-1 absent).
     int Add(int kind, double value, std::initializer_list<int> operands = {});
@@ -24,7 +24,8 @@ public:
     CToken* operator[](int index) const { return code[static_cast<size_t>(index)]; }
     int Size() const { return static_cast<int>(code.size()); }
 
-    CodeVector code;
+    CompiledCode compiled; // owns the tokens of code
+    CodeVector& code = compiled.Code();
 };
 
 // A general String array of the given texts.

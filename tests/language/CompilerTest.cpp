@@ -2,7 +2,9 @@
 // of expressions, statements, blocks and aggregates.
 #include "language/CCoreLanguage.h"
 #include "language/CTazmoLanguage.h"
+#include "language/CompiledCode.h"
 #include "language/KeywordIds.h"
+#include "tests/language/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +172,8 @@ TokenVector Lex(const std::string& script) {
 struct Compiled {
     TestLanguage language;
     TokenVector tokens;
-    CodeVector code;
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
     OperandStack operands;
     VariableMap variables;
     int errorCode = 0, errorStart = 0, errorLength = 0;
@@ -184,10 +187,8 @@ struct Compiled {
                               nullptr, nullptr);
         if (ok && checkReturns) ok = language.CheckReturnTypes(code, operands, &errorCode, &errorStart, &errorLength);
     }
-    ~Compiled() {
-        DeleteTokensExcept(&tokens, &code);
-        DeleteTokens(&code);
-    }
+    // The code may hold tokens moved from the lexer's: those go with the code.
+    ~Compiled() { DeleteTokensExcept(&tokens, &code); }
 
     std::string Label(const CToken* t) const {
         switch (t->m_kind) {
@@ -540,36 +541,36 @@ TEST(CompilerTest, LineEndsAfterAMutatingCallStayLinear) {
 }
 
 TEST(CompilerTest, InsertIntoCodeKeepsAbsentOperands) {
-    CodeVector code;
-    for (int k = 0; k < 3; ++k) CTazmoLanguage::AppendToCode(code, new CToken());
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
+    for (int k = 0; k < 3; ++k) TestCoreLanguage::AppendToCode(code, new CToken());
     code[2]->m_operands.Add(0);
     code[2]->m_operands.Add(1);
     code[2]->m_operands.Add(0xFFFFFFFF); // an absent optional argument
     code[2]->m_varIndex = 1;
-    CTazmoLanguage::InsertIntoCode(code, new CToken(), 1);
+    TestCoreLanguage::InsertIntoCode(code, new CToken(), 1);
     ASSERT_EQ(code.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(code[k]->m_index, k);
     EXPECT_EQ(OperandAt(code[3], 0), 0);
     EXPECT_EQ(OperandAt(code[3], 1), 2);
     EXPECT_EQ(OperandAt(code[3], 2), -1);
     EXPECT_EQ(code[3]->m_varIndex, 2);
-    DeleteTokens(&code);
 }
 
 TEST(CompilerTest, CollectorsStopWhereTheyShould) {
     Compiled c;
     c.tokens = Lex("( 1 ( 2 ) ) 3\n4");
     TokenVector out;
-    EXPECT_TRUE(CTazmoLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1));
+    EXPECT_TRUE(TestCoreLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1));
     EXPECT_EQ(out.size(), 4u);
     out.clear();
     c.tokens[2]->m_enabled = 0; // a disabled opener does not count
-    EXPECT_FALSE(CTazmoLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1) && out.size() == 4u);
+    EXPECT_FALSE(TestCoreLanguage::CollectBracketed(out, TK_Paren, c.tokens, 0, 0, 1) && out.size() == 4u);
     out.clear();
-    EXPECT_TRUE(CTazmoLanguage::CollectUntil(out, 0, TK_Newline, 0, c.tokens));
+    EXPECT_TRUE(TestCoreLanguage::CollectUntil(out, 0, TK_Newline, 0, c.tokens));
     EXPECT_EQ(out.size(), 7u);
     out.clear();
-    EXPECT_FALSE(CTazmoLanguage::CollectUntil(out, 0, TK_IfWord, IW_Then, c.tokens));
+    EXPECT_FALSE(TestCoreLanguage::CollectUntil(out, 0, TK_IfWord, IW_Then, c.tokens));
     EXPECT_EQ(out.size(), 7u);
 }
 
@@ -596,7 +597,8 @@ TEST(CompilerTest, FailedPassesFreeWhatTheyMade) {
 // Source text through the whole pipeline: the value's text, or "error CODE START LENGTH".
 std::string RunScript(const std::string& script) {
     CCoreLanguage language;
-    CodeVector code;
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
     int code1 = 0, start = 0, length = 0;
     if (!language.CompileScript(CString::FromUtf8(script), &code, &code1, &start, &length))
         return "error " + std::to_string(code1) + " " + std::to_string(start) + " " + std::to_string(length);
@@ -604,7 +606,6 @@ std::string RunScript(const std::string& script) {
     int runError = 0;
     std::string out = language.Execute(&code, &result, &runError, nullptr) ? language.ValueToString(result).ToUtf8()
                                                                            : "run error";
-    DeleteTokens(&code);
     return out;
 }
 
@@ -722,7 +723,8 @@ TEST(CompilerTest, AFailedNestedCompileLeavesTheCallersNames) {
         EXPECT_EQ(names, c.names) << c.script;
         // The same object compiles the next script as if new.
         TokenVector tokens = Lex("DIM B = 2\nIF 1 THEN\nDIM C = B\nENDIF\nB");
-        CodeVector code;
+        CompiledCode next;
+        CodeVector& code = next.Code();
         OperandStack operands;
         VariableMap variables;
         int e = 0, s = 0, l = 0;
@@ -730,7 +732,6 @@ TEST(CompilerTest, AFailedNestedCompileLeavesTheCallersNames) {
             << c.script;
         EXPECT_EQ(variables.size(), 1u) << c.script;
         DeleteTokensExcept(&tokens, &code);
-        DeleteTokens(&code);
     }
 }
 
@@ -755,12 +756,12 @@ double CompileSeconds(const CString& text) {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
         CCoreLanguage language;
-        CodeVector code;
+        CompiledCode code;
         int e = 0, s = 0, l = 0;
         const auto start = std::chrono::steady_clock::now();
-        const bool ok = language.CompileScript(text, &code, &e, &s, &l);
+        const bool ok = language.CompileScript(text, &code.Code(), &e, &s, &l);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        DeleteTokens(&code);
+        code.Clear();
         EXPECT_TRUE(ok) << "error " << e << " at " << s;
         best = std::min(best, took.count());
     }

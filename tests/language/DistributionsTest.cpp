@@ -169,6 +169,7 @@ TEST(Distributions, StudentAgainstTheExactLaw) {
     }
     for (int nu : {1, 2, 5, 30, INT_MAX}) EXPECT_EQ(Student(0, nu), 0.5);
     EXPECT_EQ(Student(3, 0), 0);
+    for (int nu : {-1, -2, INT_MIN + 1, INT_MIN}) EXPECT_EQ(Student(3, nu), 0); // no series of a negative count
     EXPECT_NEAR(Student(INFINITY, 7), 1, 1e-9);
     EXPECT_EQ(Student(INFINITY, INT_MAX), 1);
     EXPECT_EQ(Student(-1e200, INT_MAX), 0);

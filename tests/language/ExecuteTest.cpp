@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 #include "language/KeywordIds.h"
 #include "tests/language/CodeBuilder.h"
 
@@ -507,7 +508,8 @@ TEST(ExecutePipelineTest, ScriptsGiveTheirValue) {
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(CString(c.script).ToUtf8());
         CCoreLanguage language;
-        CodeVector code;
+        CompiledCode compiled;
+        CodeVector& code = compiled.Code();
         int e = 0, s = 0, l = 0;
         ASSERT_TRUE(language.CompileScript(c.script, &code, &e, &s, &l)) << e << " at " << s;
         for (int run = 0; run < 2; ++run) {
@@ -519,7 +521,6 @@ TEST(ExecutePipelineTest, ScriptsGiveTheirValue) {
             EXPECT_EQ(result->m_type, c.type);
             EXPECT_EQ(result->m_arrayDepth, c.depth);
         }
-        DeleteTokens(&code);
     }
 }
 

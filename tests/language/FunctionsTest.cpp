@@ -253,6 +253,26 @@ TEST(FunctionsTest, DistributionsAndTheirGuards) {
     EXPECT_LT(zero.number, -4.8);
 }
 
+TEST(FunctionsTest, HugeDegreesCountAsTheLargestInt) {
+    const char16_t* const calls[] = {u"Student(1, ", u"Student(-2.5, ", u"Student(0, ", u"Khi2(1, ", u"Khi2(3, "};
+    const char16_t* const huge[] = {u"2147483648", u"2147483647.5", u"4294967297", u"Pow(10, 300)", u"Pow(10, 400)"};
+    for (const char16_t* call : calls) {
+        const Outcome atMax = RunScript(CString(call) + u"2147483647)");
+        ASSERT_EQ(atMax.type, VT_Number);
+        ASSERT_TRUE(std::isfinite(atMax.number));
+        for (const char16_t* degrees : huge) {
+            const CString script = CString(call) + degrees + u")";
+            SCOPED_TRACE(script.ToUtf8());
+            const Outcome r = RunScript(script);
+            EXPECT_EQ(r.type, VT_Number);
+            EXPECT_EQ(r.number, atMax.number);
+        }
+    }
+    // As at two billion degrees: about 0, not 1 (within the normal tail's error).
+    EXPECT_NEAR(RunScript(u"Khi2(1, 2147483648)").number, RunScript(u"Khi2(1, 2000000000)").number, 1e-7);
+    EXPECT_NEAR(RunScript(u"Student(1.5, 2147483648)").number, 0.93319279873114191, 1e-9);
+}
+
 TEST(FunctionsTest, RangeRefusesHugeSpans) {
     const struct {
         const char16_t* script;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 #include "tests/support/FuzzCorpus.h"
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 void ExpectSoundPipeline(const std::string& bytes) {
     CCoreLanguage language;
     language.m_stepLimit = 1000000;
-    CodeVector code;
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
     int e = 0, s = 0, l = 0;
     if (!language.CompileScript(CString::FromUtf8(bytes), &code, &e, &s, &l)) {
         EXPECT_NE(e, SE_None);
@@ -27,7 +29,6 @@ void ExpectSoundPipeline(const std::string& bytes) {
             (void)language.ValueToString(result);
         }
     }
-    DeleteTokens(&code);
 }
 
 TEST(FuzzRegressionTest, CorpusReplays) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "language/CTazmoLanguage.h"
+#include "language/CompiledCode.h"
 #include "language/KeywordHandlers.h"
 #include "language/KeywordIds.h"
 
@@ -16,24 +17,24 @@ public:
     Member(const char16_t* keyword, CToken* receiver, std::vector<CToken*> arguments = {}) {
         CTazmoLanguage::BuildKeywordTable();
         const CKeyword& k = CTazmoLanguage::GetKeywordTable()->at(CString(keyword));
-        m_code.push_back(receiver);
-        for (CToken* a : arguments) m_code.push_back(a);
+        CodeVector& code = m_code.Code();
+        code.push_back(receiver);
+        for (CToken* a : arguments) code.push_back(a);
         m_member = new CToken(k);
-        for (int i = 0; i < static_cast<int>(m_code.size()); ++i) m_member->m_operands.Add(static_cast<DWORD>(i));
-        m_code.push_back(m_member);
+        for (int i = 0; i < static_cast<int>(code.size()); ++i) m_member->m_operands.Add(static_cast<DWORD>(i));
+        code.push_back(m_member);
     }
-    ~Member() { DeleteTokens(&m_code); }
 
     // Runs the keyword's handler; the member holds the result.
     CToken* Run() {
         int runError = 0;
-        EXPECT_TRUE(m_member->m_handler(nullptr, m_member, m_code, &runError));
+        EXPECT_TRUE(m_member->m_handler(nullptr, m_member, m_code.Code(), &runError));
         EXPECT_EQ(runError, 0);
         return m_member;
     }
 
 private:
-    CodeVector m_code;
+    CompiledCode m_code;
     CToken* m_member;
 };
 
@@ -185,7 +186,9 @@ TEST(KeywordHandlers, DatePartsOfADate) {
 }
 
 TEST(KeywordHandlers, DatePartOfAnotherIdIsZero) {
-    CodeVector code = {Date(41268)};
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
+    code.push_back(Date(41268));
     auto* member = new CToken(CKeyword(TK_Property, 999, TM_Date, CString(), TM_Number, EvaluateDatePart));
     member->m_operands.Add(0);
     code.push_back(member);
@@ -193,18 +196,17 @@ TEST(KeywordHandlers, DatePartOfAnotherIdIsZero) {
     EXPECT_TRUE(EvaluateDatePart(nullptr, member, code, &runError));
     EXPECT_TRUE(member->IsNumber());
     EXPECT_EQ(member->m_number, 0);
-    DeleteTokens(&code);
 }
 
 TEST(KeywordHandlers, MissingReceiverFailsTheMember) {
-    CodeVector code;
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
     auto* member = new CToken(CKeyword(TK_Method, MT_Sum, TM_NumberArray, CString(), TM_Number, Sum));
     member->m_operands.Add(5);
     code.push_back(member);
     int runError = 0;
     for (KeywordHandler h : {Sum, Avg, StdDev, EvaluateMinMax, EvaluateColour, EvaluateDatePart})
         EXPECT_FALSE(h(nullptr, member, code, &runError));
-    DeleteTokens(&code);
 }
 
 TEST(SortWithIndices, StableAscendingWithPositions) {

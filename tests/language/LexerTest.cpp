@@ -6,6 +6,7 @@
 
 #include "language/CCoreLanguage.h"
 #include "language/CTazmoLanguage.h"
+#include "language/CompiledCode.h"
 #include "tests/language/TestSupport.h"
 #include "tests/support/U8.h"
 
@@ -591,7 +592,8 @@ TEST(Lexer, Pipeline) {
     };
     for (const auto& c : cases) {
         CCoreLanguage language;
-        CodeVector code;
+        CompiledCode compiled;
+        CodeVector& code = compiled.Code();
         int errorCode = 0, start = 0, length = 0, runError = 0;
         const bool ok = language.CompileScript(c.script, &code, &errorCode, &start, &length);
         EXPECT_EQ(ok, c.code == 0) << U8(c.script);
@@ -604,7 +606,6 @@ TEST(Lexer, Pipeline) {
         CToken* result = nullptr;
         ASSERT_TRUE(language.Execute(&code, &result, &runError, nullptr)) << U8(c.script);
         EXPECT_EQ(U8(language.ValueToString(result)), c.value) << U8(c.script);
-        DeleteTokens(&code);
     }
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "language/CCoreLanguage.h"
-#include "language/TextTests.h"
+#include "language/CompiledCode.h"
+#include "language/TextChecks.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ struct Outcome {
 
 Outcome RunScript(CTazmoLanguage& language, const char16_t* script) {
     Outcome out;
-    CodeVector code;
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
     int start = 0, length = 0;
     out.compiled = language.CompileScript(CString(script), &code, &out.code, &start, &length);
     if (!out.compiled) return out;
@@ -26,7 +28,6 @@ Outcome RunScript(CTazmoLanguage& language, const char16_t* script) {
     int runError = 0;
     out.ran = language.Execute(&code, &result, &runError, nullptr);
     if (out.ran) out.text = result->ToString(0).ToUtf8();
-    DeleteTokens(&code);
     return out;
 }
 
@@ -321,7 +322,7 @@ TEST(Methods, UnknownIdsAreLeftToTheSurveyLayer) {
     EXPECT_FALSE(call.Evaluate());
 }
 
-TEST(TextTests, ParseNumberText) {
+TEST(TextChecks, ParseNumberText) {
     const struct {
         const char16_t* text;
         bool ok;
@@ -342,7 +343,7 @@ TEST(TextTests, ParseNumberText) {
     }
 }
 
-TEST(TextTests, IsEmail) {
+TEST(TextChecks, IsEmail) {
     const struct {
         const char16_t* text;
         bool ok;
@@ -369,7 +370,7 @@ TEST(TextTests, IsEmail) {
     }
 }
 
-TEST(TextTests, IsUKPostcode) {
+TEST(TextChecks, IsUKPostcode) {
     const struct {
         const char16_t* text;
         bool ok;

@@ -223,6 +223,41 @@ TEST(RegexMatch, LongInputsDoNotCrash) {
     EXPECT_FALSE(result);
 }
 
+std::u16string Alternating(size_t count) {
+    std::u16string text;
+    for (size_t i = 0; i < count; ++i) text += i % 2 ? u'b' : u'a';
+    return text;
+}
+
+TEST(RegexMatch, BoundsThatGiveZero) {
+    std::u16string twentyGroups = u"^";
+    for (int i = 0; i < 20; ++i) twentyGroups += u"()";
+    twentyGroups += u"(a|b)*$";
+    const struct {
+        const char* label;
+        std::u16string pattern;
+        std::u16string text;
+        bool matches;
+    } cases[] = {
+        // Two levels of backtracking depth per pass of a capturing group.
+        {"depth just below", u"^(a|b)*$", Alternating(99998), true},
+        {"depth just above", u"^(a|b)*$", Alternating(99999), false},
+        // The compiled form, with a step mark before every item, fills PCRE2's 65,535 units.
+        {"compiled size just below", std::u16string(10921, u'a'), std::u16string(10921, u'a'), true},
+        {"compiled size just above", std::u16string(10922, u'a'), std::u16string(10922, u'a'), false},
+        {"repeat count at the bound", u"^a{65535}$", std::u16string(65535, u'a'), true},
+        {"repeat count above", u"^a{65536}$", std::u16string(65536, u'a'), false},
+        // Many groups make each level larger: backtracking memory runs out first.
+        {"memory well within", twentyGroups, Alternating(50000), true},
+        {"memory past", twentyGroups, Alternating(90000), false},
+        {"the same passes without the groups", u"^(a|b)*$", Alternating(90000), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(IsRegexMatch(CString(c.text), CString(c.pattern)), c.matches);
+    }
+}
+
 TEST(RegexMatch, CachedPatternsKeepTheirMeaning) {
     // More patterns than the cache holds, each used twice in a row and again later.
     for (int round = 0; round < 2; ++round)

@@ -2,9 +2,12 @@
 // the run-time forms of string and date lists.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
+#include "tests/language/TestSupport.h"
 #include "tests/support/U8.h"
 
 namespace {
@@ -121,6 +124,60 @@ TEST(SetLiterals, RangeLimit) {
     }
 }
 
+// The number-set reader alone: whether it accepts, the items it keeps, the code.
+bool ParseAlone(CCoreLanguage& language, const CString& inside, std::vector<int>* items, int* code) {
+    int kind = 0;
+    double value = 0;
+    CString text, echo;
+    BYTE noErrorYet = 1;
+    return language.ParseSetLiteral(inside, &kind, &value, items, &text, &noErrorYet, code, 0, &echo);
+}
+
+TEST(SetLiterals, EnumeratedItemsAreCountedBeforeTheyAreKept) {
+    const struct {
+        const char* label;
+        const char16_t* inside;
+        bool ok;
+        size_t count;
+    } cases[] = {
+        {"a range and one more item", u"1 To 9999999;5", true, 10000000},
+        {"a range and two more items", u"1 To 9999999;5;6", false, 0},
+        {"a trailing ';' adds no item", u"1 To 9999999;5;", true, 10000000},
+    };
+    CCoreLanguage language;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<int> items;
+        int code = 0;
+        EXPECT_EQ(ParseAlone(language, c.inside, &items, &code), c.ok);
+        EXPECT_EQ(items.size(), c.count);
+        if (!c.ok) EXPECT_EQ(code, SE_BadSetLiteral);
+    }
+
+    // 10,000,001 items written out: refused from their count, none kept, in
+    // about the time a scan of the text takes.
+    std::u16string inside;
+    inside.reserve(20000002);
+    for (int i = 0; i < 10000001; ++i) inside += u"1;";
+    inside.pop_back();
+    const CString literal(inside);
+    std::vector<int> items;
+    int code = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ParseAlone(language, literal, &items, &code));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+    EXPECT_EQ(code, SE_BadSetLiteral);
+    EXPECT_EQ(items.capacity(), 0u);
+
+    // Compiled, it is error 12 at the literal.
+    CCoreLanguage compiler;
+    const Outcome refused = CompileAndRun(compiler, u"1 + {" + literal + u"}");
+    EXPECT_FALSE(refused.compiled);
+    EXPECT_EQ(refused.code, SE_BadSetLiteral);
+    EXPECT_EQ(refused.start, 5);
+    EXPECT_EQ(refused.length, literal.GetLength() + 2);
+}
+
 TEST(SetLiterals, ParseStringList) {
     const struct {
         const char16_t* text;
@@ -176,7 +233,7 @@ TEST(SetLiterals, ParseDateList) {
 }
 
 TEST(SetLiterals, EvaluateStringList) {
-    CCoreLanguage language;
+    TestCoreLanguage language;
     CToken token;
     token.m_kind = TK_StringList;
     token.m_sourceText = u"\"a\";\"b\\\"c\"";
@@ -196,7 +253,7 @@ TEST(SetLiterals, EvaluateStringList) {
 }
 
 TEST(SetLiterals, EvaluateDateList) {
-    CCoreLanguage language;
+    TestCoreLanguage language;
     CToken token;
     token.m_kind = TK_DateList;
     token.m_sourceText = u"#01/02/2015#;#03/04/2015#";
@@ -230,7 +287,8 @@ TEST(SetLiterals, RunThroughThePipeline) {
     for (const auto& c : cases) {
         CCoreLanguage language;
         language.SetLocaleId(0x809);
-        CodeVector code;
+        CompiledCode compiled;
+        CodeVector& code = compiled.Code();
         int errorCode = 0, start = 0, length = 0, runError = 0;
         ASSERT_TRUE(language.CompileScript(c.script, &code, &errorCode, &start, &length)) << U8(c.script);
         for (int run = 0; run < 2; ++run) {
@@ -241,7 +299,6 @@ TEST(SetLiterals, RunThroughThePipeline) {
             EXPECT_EQ(result->GetCount(), c.count) << U8(c.script);
             EXPECT_EQ(U8(language.ValueToString(result)), c.text) << U8(c.script);
         }
-        DeleteTokens(&code);
     }
 }
 

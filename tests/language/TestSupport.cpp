@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "language/CCoreLanguage.h"
+#include "language/CompiledCode.h"
 #include "language/LanguageNames.h"
 
 int Lcg::Next() {
@@ -29,12 +30,12 @@ std::string DescribeTokens(const TokenVector& tokens) {
 
 Outcome CompileAndRun(CTazmoLanguage& language, const CString& script) {
     Outcome out;
-    CodeVector code;
+    CompiledCode compiled;
+    CodeVector& code = compiled.Code();
     out.compiled = language.CompileScript(script, &code, &out.code, &out.start, &out.length);
     if (!out.compiled) {
         EXPECT_NE(out.code, SE_None);
         EXPECT_TRUE(code.empty());
-        DeleteTokens(&code);
         return out;
     }
     CToken* result = nullptr;
@@ -49,7 +50,6 @@ Outcome CompileAndRun(CTazmoLanguage& language, const CString& script) {
         out.compact = result->m_inVector != 0;
         if (result->m_arrayDepth == 1) result->GetNumberVector(&out.numbers);
     }
-    DeleteTokens(&code);
     return out;
 }
 

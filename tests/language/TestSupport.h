@@ -1,15 +1,31 @@
-// Helpers the language tests share: a fixed clock, the legacy generator, tokens
-// as text and a script run from source text to value.
+// Helpers the language tests share: the core language opened for tests, a fixed
+// clock, the legacy generator, tokens as text and a script run from source text to value.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "language/CCoreLanguage.h"
 #include "language/CTazmoLanguage.h"
 #include "language/LanguageTypes.h"
 #include "platform/CString.h"
 #include "tests/support/FixedClock.h"
+
+// The core language with the protected members the tests call opened up.
+class TestCoreLanguage : public CCoreLanguage {
+public:
+    using CTazmoLanguage::AppendToCode;
+    using CTazmoLanguage::ArgumentCodeToMask;
+    using CTazmoLanguage::CheckArguments;
+    using CTazmoLanguage::CollectBracketed;
+    using CTazmoLanguage::CollectUntil;
+    using CTazmoLanguage::EvaluateDateList;
+    using CTazmoLanguage::EvaluateStringList;
+    using CTazmoLanguage::InsertIntoCode;
+    using CTazmoLanguage::ReduceFunctionCall;
+    using CTazmoLanguage::SetStaticTypeFromMask;
+};
 
 // The legacy runtime generator, written out so the tests do not lean on CrtRand.
 struct Lcg {

@@ -1,6 +1,6 @@
 // CFile: opening, reading, writing, seeking and the exceptions of failures.
 #include "platform/CFile.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

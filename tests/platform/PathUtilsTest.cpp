@@ -1,7 +1,7 @@
 // Path helpers: joining and splitting texts, and the case-insensitive, confined
 // resolution of package-relative names.
 #include "platform/PathUtils.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

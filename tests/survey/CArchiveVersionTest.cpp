@@ -13,7 +13,7 @@
 #include "platform/CArchiveException.h"
 #include "platform/CRuntimeClass.h"
 #include "survey/ModelClasses.h"
-#include "tests/survey/ArchiveTestTree.h"
+#include "tests/support/ArchiveTestTree.h"
 #include "tests/survey/ModelTestSupport.h"
 #include "tests/support/FuzzCorpus.h"
 

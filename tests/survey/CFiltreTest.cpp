@@ -224,15 +224,15 @@ TEST(CFiltreTest, PreparationBuildsResponseListsAgain) {
     CFiltre::PrepareAll(s.q);
     EXPECT_EQ(Ids(r->ResponseList), (std::vector<DWORD>{2, 4, 6}));
     r->Caches[0].compiled = true;
-    r->Caches[0].code.push_back(new CToken);
+    r->Caches[0].code.Code().push_back(new CToken);
     r->Caches[2].compiled = true;
-    r->Caches[2].code.push_back(new CToken);
+    r->Caches[2].code.Code().push_back(new CToken);
     r->Responses = u"9";
     r->BuildResponseLists(s.q);
     EXPECT_EQ(Ids(r->ResponseList), (std::vector<DWORD>{9}));
     for (const CFiltre::ScriptCache& cache : r->Caches) {
         EXPECT_FALSE(cache.compiled);
-        EXPECT_TRUE(cache.code.empty());
+        EXPECT_TRUE(cache.code.IsEmpty());
     }
     // A question the survey does not hold leaves the lists empty.
     r->QuestionID = 999;
@@ -240,7 +240,7 @@ TEST(CFiltreTest, PreparationBuildsResponseListsAgain) {
     EXPECT_TRUE(r->ResponseList.IsEmpty());
     EXPECT_EQ(r->Value1, NR);
     // Code still cached is freed with the routing.
-    r->Caches[1].code.push_back(new CToken);
+    r->Caches[1].code.Code().push_back(new CToken);
 }
 
 CString MarkConverted(CQuestionnaire&, const CString& script, int32_t questionID) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/survey/ArchiveTestTree.h"
+#include "tests/support/ArchiveTestTree.h"
 
 namespace {
 

@@ -48,7 +48,7 @@ TEST(CPropertyListTest, SetTextTable) {
         {u"e = \"\"", {{u"e", u""}}},
         // Compact form: name U+0001 value U+0002, U+0003 for a carriage return.
         {u"x\x0001y\x0002", {{u"x", u"y"}}},
-        {u" x \x0001" u"a\x0003" u"b\x0002z\x0001\x0002", {{u" x ", u"a\rb"}, {u"z", u""}}},
+        {u" x \x0001" u"a\x0003" u"b\x0002z\x0001\x0002", {{u"x", u"a\rb"}, {u"z", u""}}},
         {u"\x0002", {}},
     };
     for (const Case& c : cases) {
@@ -57,6 +57,42 @@ TEST(CPropertyListTest, SetTextTable) {
         list.SetValue(u"old", u"gone");
         list.SetText(c.text);
         EXPECT_EQ(ValuesOf(list), c.values);
+    }
+}
+
+TEST(CPropertyListTest, ListsReadFromATextStoreAndReloadTheSame) {
+    struct Case {
+        const char* label;
+        const char16_t* text;
+        Entries values;
+    } cases[] = {
+        // Compact names: trimmed as the text form trims them; one holding '=' is skipped.
+        {"equals inside", u"a=b\x0001lost\x0002keep\x0001k\x0002=\x0001x\x0002", {{u"keep", u"k"}}},
+        {"blanks and tabs around", u" \tpad \t\x0001v\x0002", {{u"pad", u"v"}}},
+        {"every trimmed unit", u"\t\n\v\f\x0003 n\x0003 \f\v\n\t\x0001v\x0002", {{u"n", u"v"}}},
+        {"trimmed onto another", u"a\x0001one\x0002 a \x0001two\x0002", {{u"a", u"two"}}},
+        {"trimmed to nothing", u"  \x0001v\x0002", {{u"", u"v"}}},
+        {"empty name", u"\x0001v\x0002", {{u"", u"v"}}},
+        {"quote", u"q\"n\x0001\"v\"\x0002", {{u"q\"n", u"\"v\""}}},
+        {"backslashes", u"a\\b\\\x0001" u"c\\\x0002", {{u"a\\b\\", u"c\\"}}},
+        {"inner white space", u"a b\tc\nd\x0001v\x0002", {{u"a b\tc\nd", u"v"}}},
+        {"control characters", u"\x0004" u"a\x001F\x0002" u"b\x0001\x0001v\x0002",
+         {{u"\x0004" u"a\x001F\x0002" u"b", u"\x0001v"}}},
+        {"companion", u"n\x0001v\x0002n[T] \x0001 7\x0002", {{u"n", u"v"}}},
+        // The text form already reads back as it is written.
+        {"text form between entries", u"a = \"1\" , b = \"2\"", {{u", b", u"2"}, {u"a", u"1"}}},
+        {"text form padded name", u"  spaced name\t = \"v\"", {{u"spaced name", u"v"}}},
+        {"text form escapes", u"x = \"a\\tb\\\\c\\n\"", {{u"x", u"ab\\c\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CPropertyList list(c.text);
+        EXPECT_EQ(ValuesOf(list), c.values);
+        const CString stored = list.GetText();
+        CPropertyList reloaded(stored);
+        EXPECT_EQ(ValuesOf(reloaded), ValuesOf(list));
+        EXPECT_EQ(CompanionsOf(reloaded), CompanionsOf(list));
+        EXPECT_EQ(reloaded.GetText(), stored);
     }
 }
 

@@ -13,7 +13,6 @@
 #include "survey/CGenerationSettings.h"
 #include "survey/CInternetOptions.h"
 #include "survey/CLanguage.h"
-#include "survey/CMarkup.h"
 #include "survey/CMediaResource.h"
 #include "survey/CModalite.h"
 #include "survey/CQuestion.h"
@@ -24,11 +23,7 @@
 
 namespace {
 
-bool Read(CQuestionnaire& survey, const CString& doc) {
-    CMarkup xml;
-    xml.SetDoc(doc);
-    return survey.LoadFromXml(xml);
-}
+bool Read(CQuestionnaire& survey, const CString& doc) { return survey.LoadFromText(doc) == SurveyTextResult::Loaded; }
 
 template <class T>
 const T& At(const std::vector<CObjet*>& items, size_t i) {
@@ -210,6 +205,30 @@ TEST(SurveyReader, Documents) {
         CQuestionnaire survey;
         EXPECT_EQ(Read(survey, c.doc), c.read);
         c.check(survey);
+    }
+}
+
+TEST(SurveyReader, LoadFromTextSaysWhichStepStopped) {
+    struct Case {
+        const char* what;
+        const char16_t* text;
+        SurveyTextResult result;
+    } cases[] = {
+        {"empty text", u"", SurveyTextResult::NotWellFormed},
+        {"no markup", u"Survey", SurveyTextResult::NotWellFormed},
+        {"unclosed root", u"<Survey><Languages/>", SurveyTextResult::NotWellFormed},
+        {"mismatched end tag", u"<Survey></survey>", SurveyTextResult::NotWellFormed},
+        {"lower-case root", u"<survey/>", SurveyTextResult::NotASurvey},
+        {"Survey below the root", u"<Export><Survey/></Export>", SurveyTextResult::NotASurvey},
+        {"declaration and survey", u"<?xml version='1.0'?><Survey MaxQuestionID='3'/>", SurveyTextResult::Loaded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQuestionnaire survey;
+        const SurveyTextResult result = survey.LoadFromText(c.text);
+        EXPECT_EQ(static_cast<int>(result), static_cast<int>(c.result));
+        // Only a survey that was read has its languages.
+        EXPECT_EQ(survey.Languages.empty(), result != SurveyTextResult::Loaded);
     }
 }
 

@@ -1,4 +1,4 @@
-// XML reading helpers: typed attribute readers, the boolean rule and the child readers.
+// XML reading helpers: typed attribute readers, the boolean rule, the child readers and walkers.
 #include "survey/XmlReading.h"
 
 #include <gtest/gtest.h>
@@ -133,32 +133,32 @@ TEST(XmlReadingTest, ReadChildTextSearchesForward) {
     }
 }
 
-TEST(XmlReadingTest, VersionAndShowControlChildren) {
-    struct Case {
-        const char16_t* doc;
-        int version;
-        bool show;
-    } cases[] = {
-        {u"<info><version>3</version><showcontrol>1</showcontrol></info>", 3, true},
-        {u"<info><version> 12 </version><showcontrol>-2</showcontrol></info>", 12, true},
-        {u"<info><version>1.2</version><showcontrol>0</showcontrol></info>", 0, false},
-        {u"<info><version>x</version><showcontrol>true</showcontrol></info>", 0, false},
-        {u"<info/>", 0, false},
-        // Forward only: showcontrol before version is not seen.
-        {u"<info><showcontrol>1</showcontrol><version>4</version></info>", 4, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(CString(c.doc).ToUtf8());
-        CMarkup xml;
-        ASSERT_TRUE(xml.SetDoc(c.doc));
-        ASSERT_TRUE(xml.FindElem());
-        int version = -1;
-        bool show = true;
-        ReadVersionChild(xml, &version);
-        ReadShowControlChild(xml, &show);
-        EXPECT_EQ(version, c.version);
-        EXPECT_EQ(show, c.show);
-    }
+// The walkers: each search starts after the last child found, reads inside the
+// child and leaves it as the child position; nested children are never met.
+TEST(XmlReadingTest, WalkersSearchForwardFromTheChildLeft) {
+    CMarkup xml;
+    ASSERT_TRUE(xml.SetDoc(u"<r n='r'><a n='1'/><i n='2'><i n='x'/></i><b n='3'/><i n='4'/>"
+                           u"<c n='c'><i n='6'/><a n='7'/><i n='8'/></c><a n='5'/><i n='9'/><i n='10'/></r>"));
+    ASSERT_TRUE(xml.FindElem());
+    std::string seen;
+    auto note = [&] { seen += xml.GetAttrib(u"n").ToUtf8() + ";"; };
+
+    ASSERT_TRUE(xml.FindChildElem(u"a"));
+    IntoCurrentChild(xml, note);
+    EXPECT_TRUE(IntoChild(xml, u"b", note)); // the i before b is passed over
+    EXPECT_TRUE(IntoChild(xml, u"c", [&] {
+        note();
+        ForEachChild(xml, u"i", note); // c's own children only
+        EXPECT_FALSE(IntoChild(xml, u"a", note)); // stands before the last i
+    }));
+    EXPECT_TRUE(IntoChild(xml, u"a", note)); // the search goes on after c
+    ForEachChild(xml, u"i", note);
+    EXPECT_FALSE(IntoChild(xml, u"b", note)); // stands before: not seen, read not called
+    EXPECT_FALSE(IntoChild(xml, u"i", note));
+    EXPECT_EQ(seen, "1;3;c;6;8;5;9;10;");
+    // Every walk came back out: the main element is still the root.
+    EXPECT_EQ(xml.GetAttrib(u"n").ToUtf8(), "r");
+    EXPECT_FALSE(xml.OutOfElem());
 }
 
 // The per-language text pattern of the survey readers: the element's own text through

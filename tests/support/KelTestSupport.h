@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/kel/ZipTestWriter.h"
+#include "tests/support/ZipTestWriter.h"
 
 // A path under the repository's examples/kel* folders.
 std::string ExamplePath(const std::string& relative);

@@ -1,5 +1,5 @@
 // ZipTestWriter: builds zip archives in memory for the reader's tests.
-#include "tests/kel/ZipTestWriter.h"
+#include "tests/support/ZipTestWriter.h"
 
 #include <zlib.h>
 

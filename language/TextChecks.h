@@ -1,4 +1,4 @@
-// TextTests: the text checks behind the built-ins: a number written with ',' or
+// TextChecks: the text checks behind the built-ins: a number written with ',' or
 // '.' as its decimal point, an e-mail address and a UK postcode.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The package tests' shared helpers.
-#include "tests/kel/KelTestSupport.h"
+#include "tests/support/KelTestSupport.h"
 
 #include <algorithm>
 #include <filesystem>

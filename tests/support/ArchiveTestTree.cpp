@@ -1,5 +1,5 @@
 // ArchiveTestTree: the test classes' records and archive forms.
-#include "tests/survey/ArchiveTestTree.h"
+#include "tests/support/ArchiveTestTree.h"
 
 #include <set>
 #include <string>

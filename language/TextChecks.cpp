@@ -1,5 +1,5 @@
-// TextTests: number text with either decimal point, e-mail and UK postcode shapes.
-#include "language/TextTests.h"
+// TextChecks: number text with either decimal point, e-mail and UK postcode shapes.
+#include "language/TextChecks.h"
 
 #include <string_view>
 

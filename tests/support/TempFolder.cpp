@@ -1,5 +1,5 @@
 // TempFolder: a folder for one test, removed afterwards.
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
