@@ -77,6 +77,8 @@ public:
     int GetRandomSeedOffset() override;
     // 33: empties the Write buffer, then runs the code.
     bool Execute(CodeVector* code, CToken** result, int* runError, void* context) override;
+    // The nesting depth the running script was given as its run context (0 when none).
+    int NestingDepth() const;
 
     // The question at the index, or null outside the survey's questions (or without one).
     static CQuestion* QuestionIn(const CQuestionnaire* questionnaire, int index);

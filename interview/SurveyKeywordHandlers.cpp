@@ -1,7 +1,10 @@
-// The member handlers of the survey keyword table. The members of questions,
-// responses, the browser and the KEL are not evaluated yet: a run that reaches
-// one stops (false), as it does for a member the core does not know.
+// The member handlers of the survey keyword table for questions and responses.
+// Those members are not evaluated yet: a run that reaches one stops (false), as
+// it does for a member the core does not know. Members whose receiver is a KEL
+// property or content go to their own evaluators (KelMembers.h).
 #include "interview/SurveyKeywordHandlers.h"
+
+#include "interview/KelMembers.h"
 
 namespace {
 
@@ -13,13 +16,9 @@ bool NotEvaluatedYet(CToken* member) {
 
 } // namespace
 
-bool EvaluateQuestionProperty(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
+bool EvaluateQuestionProperty(CTazmoLanguage* language, CToken* member, CodeVector& code, int* runError) {
+    if (EvaluateKelReceiverMember(language, member, code, runError)) return true;
+    return NotEvaluatedYet(member);
+}
 bool EvaluateInputNameValue(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
 bool EvaluateResponseProperty(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
-bool EvaluateBrowserIdentity(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
-bool EvaluateBrowserResolution(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
-bool EvaluateBrowserCapability(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
-bool EvaluateKelProperty(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
-bool EvaluateKelMethod(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
-bool EvaluateKelContentProperty(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
-bool EvaluateKelContentMethod(CTazmoLanguage*, CToken* member, CodeVector&, int*) { return NotEvaluatedYet(member); }
