@@ -52,12 +52,12 @@ TEST_F(ExamplePackageTest, PlainOutputIgnoresTheHtmlYield) {
 }
 
 TEST_F(ExamplePackageTest, ConditionsChooseThePlainOutput) {
-    TableConditions conditions({{u"Browser.JavaScript = 0", KelOutputConditions::Outcome::Holds}});
+    TableConditions conditions({{u"Browser.Support(\"javascript\") = 0", KelOutputConditions::Outcome::Holds}});
     GenerationRun run;
     ASSERT_EQ(run.Run(m_package, &m_element, CString(), conditions), kelGenerated);
     EXPECT_EQ(run.outputId, u"plain");
     ASSERT_EQ(conditions.m_tested.size(), 2u);
-    EXPECT_EQ(conditions.m_tested[0].first, u"Browser.JavaScript = 1");
+    EXPECT_EQ(conditions.m_tested[0].first, u"Browser.Support(\"javascript\") = 1");
 }
 
 } // namespace
