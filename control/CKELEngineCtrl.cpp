@@ -76,8 +76,8 @@ int16_t CKELEngineCtrl::LoadKELFile(const CString& strFile) {
     delete m_pPackage;
     m_pPackage = new CKelControl();
     m_variables.clear();
-    const KelLoadResult result =
-        PathIsDirectory(strFile) ? m_pPackage->LoadFromFolder(strFile) : m_pPackage->LoadFromZip(strFile, m_errorScript);
+    const KelLoadResult result = PathIsDirectory(strFile) ? m_pPackage->LoadFromFolder(strFile)
+                                                          : m_pPackage->LoadFromZip(strFile, m_errorScript);
     return static_cast<int16_t>(result);
 }
 

@@ -54,6 +54,10 @@ struct KelScope {
         if (!(position >= 1 && position <= static_cast<double>(count))) return nullptr;
         return output->m_contents[static_cast<size_t>(position) - 1];
     }
+    // The content a single receiver names; null for none or an array.
+    const CKelControlContent* ContentOf(const CToken* receiver) const {
+        return receiver && receiver->m_arrayDepth == 0 ? ContentAt(receiver->m_number) : nullptr;
+    }
 };
 
 void SetObject(CToken* token, int type, int position) {
@@ -253,9 +257,7 @@ bool EvaluateKelPropertyObject(CTazmoLanguage* language, CToken* member, CodeVec
 
 bool EvaluateKelContentProperty(CTazmoLanguage* language, CToken* member, CodeVector& code, int*) {
     const KelScope scope(language);
-    const CToken* receiver = CTazmoLanguage::GetOperand(code, member, 0);
-    const CKelControlContent* content =
-        receiver && receiver->m_arrayDepth == 0 ? scope.ContentAt(receiver->m_number) : nullptr;
+    const CKelControlContent* content = scope.ContentOf(CTazmoLanguage::GetOperand(code, member, 0));
     const int id = IdOf(member);
     if (id != SP_Type && id != SP_FileName && id != SP_Mode && id != SP_Position) {
         CTazmoLanguage::SetNone(member);
@@ -276,9 +278,7 @@ bool EvaluateKelContentProperty(CTazmoLanguage* language, CToken* member, CodeVe
 
 bool EvaluateKelContentMethod(CTazmoLanguage* language, CToken* member, CodeVector& code, int*) {
     const KelScope scope(language);
-    const CToken* receiver = CTazmoLanguage::GetOperand(code, member, 0);
-    const CKelControlContent* content =
-        receiver && receiver->m_arrayDepth == 0 ? scope.ContentAt(receiver->m_number) : nullptr;
+    const CKelControlContent* content = scope.ContentOf(CTazmoLanguage::GetOperand(code, member, 0));
     switch (IdOf(member)) {
     case SM_ToText:
         // One level deeper than the script that asks.

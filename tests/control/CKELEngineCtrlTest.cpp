@@ -272,8 +272,12 @@ TEST_F(ControlTest, VariablesLifeCycle) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        if (s.reload == 1) ASSERT_EQ(m_control.LoadSurveyXML(kControlSurvey), 0);
-        if (s.reload == 2) ASSERT_EQ(m_control.LoadKELFile(U(path)), 0);
+        if (s.reload == 1) {
+            ASSERT_EQ(m_control.LoadSurveyXML(kControlSurvey), 0);
+        }
+        if (s.reload == 2) {
+            ASSERT_EQ(m_control.LoadKELFile(U(path)), 0);
+        }
         for (const auto& [name, value] : s.set) EXPECT_EQ(m_control.SetVariable(name, value), 0);
         const CompileRun run = RunCompile(m_control);
         EXPECT_EQ(run.result, 0);
@@ -288,7 +292,8 @@ TEST_F(ControlTest, VariablesLifeCycle) {
     ASSERT_FALSE(ExpressionPasses::Calls().empty());
     const std::string text = ExpressionPasses::Calls()[0].elementText;
     // By code unit: "a" < "b" < "color".
-    const size_t a = text.find("<name>a</name>"), b = text.find("<name>b</name>"), color = text.find("<name>color</name>");
+    const size_t a = text.find("<name>a</name>"), b = text.find("<name>b</name>");
+    const size_t color = text.find("<name>color</name>");
     ASSERT_NE(color, std::string::npos);
     EXPECT_LT(a, b);
     EXPECT_LT(b, color);
@@ -401,7 +406,9 @@ TEST_F(ControlTest, EngineErrorsAndTheirPrecedence) {
         const CompileRun run = RunCompile(m_control);
         EXPECT_EQ(run.result, c.result);
         EXPECT_EQ(run.outputId, "o"); // the fragments come back with the error
-        if (!c.message.empty()) EXPECT_EQ(run.message, c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(run.message, c.message);
+        }
         if (c.result == engineScriptError) {
             int32_t code = 0, start = 0, length = 0;
             CString script;

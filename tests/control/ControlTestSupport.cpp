@@ -73,7 +73,8 @@ void EvaluateText(CString& text, CMasqueSaisie* interview, int startPosition, CE
     }
     CToken* result = nullptr;
     int runError = 0;
-    if (!language.Execute(&code.Code(), &result, &runError, reinterpret_cast<void*>(static_cast<intptr_t>(depth + 1)))) {
+    void* runDepth = reinterpret_cast<void*>(static_cast<intptr_t>(depth + 1));
+    if (!language.Execute(&code.Code(), &result, &runError, runDepth)) {
         if (interview) interview->NotifyEvaluationFailed(runError, script);
         text.Empty();
         return;

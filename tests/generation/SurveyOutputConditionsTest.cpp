@@ -12,12 +12,12 @@
 #include "interview/HostMessages.h"
 #include "interview/InterviewLayer.h"
 #include "platform/CInvalidArgException.h"
-#include "platform/CWnd.h"
 #include "survey/CElement.h"
 #include "survey/CMarkup.h"
 #include "survey/CQuestionnaire.h"
 #include "survey/CReponse.h"
 #include "tests/generation/GenerationTestSupport.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/U8.h"
 
 namespace {
@@ -40,27 +40,6 @@ const char16_t kSurvey[] = uR"(<Survey>
   </Questions>
 </Survey>)";
 
-// A host window that keeps the run failures it is told of.
-class FailureHost : public CWnd {
-public:
-    FailureHost() { CreateSink(); }
-    ~FailureHost() override { DestroyWindow(); }
-
-    struct Notice {
-        UINT message;
-        WPARAM code;
-        std::string script;
-    };
-    std::vector<Notice> notices;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        const bool isRunFailure = message == WM_SCRIPT_RUN_FAILED;
-        notices.push_back({message, wParam, isRunFailure ? U8(reinterpret_cast<const char16_t*>(lParam)) : ""});
-        return 1;
-    }
-};
-
 // The survey read, an interview started over it (records INTRO, Q1, AGE,
 // WHEN) with AGE answered 42.
 class SurveyConditionsTest : public ::testing::Test {
@@ -79,7 +58,7 @@ protected:
 
     CQuestionnaire m_survey;
     CMasqueSaisie m_interview{&m_survey};
-    FailureHost m_host;
+    RecordingHost m_host;
 };
 
 TEST_F(SurveyConditionsTest, TheQuestionOfAStartPosition) {
@@ -132,7 +111,7 @@ TEST_F(SurveyConditionsTest, Outcomes) {
         if (c.notified) {
             ASSERT_EQ(m_host.notices.size(), 1u);
             EXPECT_EQ(m_host.notices[0].message, WM_SCRIPT_RUN_FAILED);
-            EXPECT_EQ(m_host.notices[0].script, U8(c.condition));
+            EXPECT_EQ(m_host.notices[0].text, U8(c.condition));
         } else {
             EXPECT_TRUE(m_host.notices.empty());
         }

@@ -110,7 +110,9 @@ void RunCases(KelMembersTest& test, RecordingHost& host, const std::vector<Membe
         EXPECT_TRUE(r.ran);
         EXPECT_EQ(r.value, c.value);
         EXPECT_EQ(host.Messages(), c.messages);
-        if (!c.noticeText.empty() && !host.notices.empty()) EXPECT_EQ(host.notices[0].text, c.noticeText);
+        if (!c.noticeText.empty() && !host.notices.empty()) {
+            EXPECT_EQ(host.notices[0].text, c.noticeText);
+        }
     }
 }
 
@@ -183,7 +185,8 @@ TEST_F(KelMembersTest, PackageAndElementMembers) {
          {WM_UNKNOWN_CONTENT}, "dynamic/note.txt"},
         {"the text of a dynamic content", u"CurrentKEL.GetContent(\"dynamic/page.html\").ToText()", "'<p>stars</p>'"},
         {"no URL for a dynamic content", u"CurrentKEL.GetContent(\"dynamic/page.html\").ToURL()", "''"},
-        {"a share content's URL", u"CurrentKEL.GetContent(\"share/logo.png\").ToURL()", "'../Resources/Survey/logo.png'"},
+        {"a share content's URL", u"CurrentKEL.GetContent(\"share/logo.png\").ToURL()",
+         "'../Resources/Survey/logo.png'"},
         {"a static content's URL", u"CurrentKEL.GetContent(\"static/app.js\").ToURL()",
          "'../Resources/Survey/Stars/app.js'"},
         {"URLTo static", u"CurrentKEL.URLTo(\"Static/app.js\")", "'Survey/Stars/app.js'"},
@@ -328,12 +331,21 @@ TEST_F(KelMembersTest, WithoutElementOrPackage) {
         BoundMember bound(c.receiverType, c.member, {1});
         int runError = 0;
         CodeVector& code = bound.code.Code();
-        if (c.receiverType == VT_KelContent) EXPECT_TRUE(EvaluateKelContentMethod(&language, bound.member, code, &runError));
-        else if (c.method) EXPECT_TRUE(EvaluateKelMethod(&language, bound.member, code, &runError));
-        else EXPECT_TRUE(EvaluateKelProperty(&language, bound.member, code, &runError));
+        bool evaluated = false;
+        if (c.receiverType == VT_KelContent) {
+            evaluated = EvaluateKelContentMethod(&language, bound.member, code, &runError);
+        } else if (c.method) {
+            evaluated = EvaluateKelMethod(&language, bound.member, code, &runError);
+        } else {
+            evaluated = EvaluateKelProperty(&language, bound.member, code, &runError);
+        }
+        EXPECT_TRUE(evaluated);
         EXPECT_EQ(bound.member->m_type, c.type);
-        if (*c.value) EXPECT_EQ(Describe(*bound.member), c.value);
-        else EXPECT_EQ(bound.member->m_number, 0); // no object
+        if (*c.value) {
+            EXPECT_EQ(Describe(*bound.member), c.value);
+        } else {
+            EXPECT_EQ(bound.member->m_number, 0); // no object
+        }
     }
     EXPECT_TRUE(m_host.notices.empty());
 }

@@ -10,37 +10,28 @@ failed=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# expect RC STDOUT [ARGS...]: the whole standard output, carriage returns removed.
-expect() {
-    local rc=$1 want=$2
-    shift 2
-    local got status
+# check MODE RC WANT [ARGS...]: MODE "whole" compares the whole standard output
+# (carriage returns removed) with WANT, "line" looks for WANT as one of its lines.
+check() {
+    local mode=$1 rc=$2 want=$3
+    shift 3
+    local got status ok=0
     got=$("$tester" "$@" 2>"$work/stderr" | tr -d '\r'; exit "${PIPESTATUS[0]}")
     status=$?
-    if [ "$status" = "$rc" ] && [ "$got" = "$want" ]; then
+    if [ "$status" = "$rc" ]; then
+        if [ "$mode" = whole ]; then [ "$got" = "$want" ] && ok=1
+        else printf '%s\n' "$got" | grep -qxF -- "$want" && ok=1; fi
+    fi
+    if [ "$ok" = 1 ]; then
         passed=$((passed + 1))
     else
         failed=$((failed + 1))
-        printf 'FAIL: kelengine-tester %s\n  want rc %s: %q\n  got  rc %s: %q\n  stderr: %s\n' \
-            "$*" "$rc" "$want" "$status" "$got" "$(cat "$work/stderr")"
+        printf 'FAIL: kelengine-tester %s\n  want rc %s and %s %q\n  got  rc %s: %q\n  stderr: %s\n' \
+            "$*" "$rc" "$mode" "$want" "$status" "$got" "$(cat "$work/stderr")"
     fi
 }
-
-# expect_line RC LINE [ARGS...]: the output holds the line.
-expect_line() {
-    local rc=$1 want=$2
-    shift 2
-    local got status
-    got=$("$tester" "$@" 2>"$work/stderr" | tr -d '\r'; exit "${PIPESTATUS[0]}")
-    status=$?
-    if [ "$status" = "$rc" ] && printf '%s\n' "$got" | grep -qxF -- "$want"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAIL: kelengine-tester %s\n  want rc %s and the line %q\n  got  rc %s: %q\n  stderr: %s\n' \
-            "$*" "$rc" "$want" "$status" "$got" "$(cat "$work/stderr")"
-    fi
-}
+expect() { check whole "$@"; }
+expect_line() { check line "$@"; }
 
 # package NAME DESCRIPTOR [MODE/FILE TEXT]...: a folder package and the same zipped as NAME.zip.
 package() {
