@@ -82,6 +82,11 @@ package choice "$(descriptor "$(text_output edge a.txt 'Browser.Name = "Edge"')$
 package nodefault "$(descriptor '')" dynamic/t.txt 'x'
 package image "$(descriptor '<output id="o"><content fileName="i.png" mode="dynamic" position="head" type="image"/></output>' o)" \
     dynamic/i.png 'x'
+package badcondition "$(descriptor "$(text_output o t.txt '1 +')" o)" dynamic/t.txt 'x'
+package binary "$(descriptor '<output id="o"><content fileName="b.bin" mode="static" position="foot" type="binary"/></output>' o)" \
+    static/b.bin 'x'
+package statictext "$(descriptor '<output id="o"><content fileName="s.txt" mode="static" position="foot" type="text"/></output>' o)" \
+    static/s.txt 'x'
 mkdir -p "$work/missing" && printf '%s' "$(descriptor "$(text_output o gone.txt)" o)" > "$work/missing/Config.xml"
 (cd "$work/missing" && zip -q "../missing.zip" Config.xml)
 
@@ -124,7 +129,11 @@ error: 0 0 0
 expect 1 "$no_output" --survey "$work/survey.xml" --kel "$work/nodefault"
 expect 1 '{"loadSurvey": 0, "loadKel": 0, "result": 7, "message": "Error 7 while running content", "error": {"code": 0, "start": 0, "length": 0, "script": ""}}' \
     --survey "$work/survey.xml" --kel "$work/nodefault.zip" --json
-expect_line 1 'message: Error 9 while running content' --survey "$work/survey.xml" --kel "$work/image"
+for row in 'image 9' 'badcondition 8' 'binary 10' 'statictext 12'; do
+    set -- $row
+    expect_line 1 "message: Error $2 while running content" --survey "$work/survey.xml" --kel "$work/$1.zip"
+    expect_line 1 "result: $2" --survey "$work/survey.xml" --kel "$work/$1"
+done
 
 # Failed loads: exit 2; Compile still runs.
 expect 2 "loadSurvey: 0
