@@ -132,4 +132,36 @@ void BM_RunSetTests(benchmark::State& state) {
 }
 BENCHMARK(BM_RunSetTests)->Unit(benchmark::kMicrosecond);
 
+// Work inside single tokens: each of these took tens of seconds before values
+// were shared and appends amortised; all stay well under a second.
+void BM_RunForSetOfHundredThousand(benchmark::State& state) {
+    RunCompiled(state, u"ForSet(\"k\", 100000, k).Count");
+}
+BENCHMARK(BM_RunForSetOfHundredThousand)->Unit(benchmark::kMillisecond);
+
+void BM_RunMillionAppends(benchmark::State& state) {
+    RunCompiled(state, u"DIM s = \"\"\nDIM i\nFOR i = 1 To 1000000\n  s = s + \"x\"\nNEXT\ns.Length");
+}
+BENCHMARK(BM_RunMillionAppends)->Unit(benchmark::kMillisecond);
+
+void BM_RunReadsOfHugeArray(benchmark::State& state) {
+    RunCompiled(state, u"DIM d = Range(1, 10000000)\nForSum(\"k\", 1000, d[k])");
+}
+BENCHMARK(BM_RunReadsOfHugeArray)->Unit(benchmark::kMillisecond);
+
+// A text doubled until it passes the default budget of 1 GiB: the run stops
+// with the budget's run error in about a second.
+void BM_RunDoublingToTheBudget(benchmark::State& state) {
+    Compiled c(u"DIM s = \"x\"\nDIM i\nFOR i = 1 To 40\n  s = s + s\nNEXT\ns.Length");
+    for (auto _ : state) {
+        CToken* result = nullptr;
+        int runError = 0;
+        if (c.language.Execute(&c.code, &result, &runError, nullptr) || runError != SE_MemoryBudgetExceeded) {
+            state.SkipWithError("the run was not stopped by the budget");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RunDoublingToTheBudget)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

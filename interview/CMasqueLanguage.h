@@ -80,6 +80,14 @@ public:
     // The nesting depth the running script was given as its run context (0 when none).
     int NestingDepth() const;
 
+    // The core's pipeline stays in reach beside the typed-form compiler below.
+    using CTazmoLanguage::CompileScript;
+    // Compiles a typed-form script (questions by shortcut: templates, inline
+    // expressions) with the language; with singleExpression the script must
+    // be one value. Defined with the other compilers (RoutingScripts).
+    static bool CompileScript(CMasqueLanguage& language, const CString& script, CodeVector* code,
+                              bool singleExpression, int* errorCode, int* errorStart, int* errorLength);
+
     // The question at the index, or null outside the survey's questions (or without one).
     static CQuestion* QuestionIn(const CQuestionnaire* questionnaire, int index);
 

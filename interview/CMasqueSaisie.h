@@ -18,6 +18,9 @@
 #include "survey/CKeyInSession.h"
 #include "survey/CObjet.h"
 
+class CFiltre;
+class CListe;
+class CMasqueLanguageContext;
 class CQuestion;
 class CQuestionnaire;
 class CReponse;
@@ -101,8 +104,15 @@ public:
     // Record states: StateAnswered to StateLastAnswered hold an answer; later
     // iterations of loops of types 3 and 4 start in StateLaterIteration.
     enum : int16_t { StateAnswered = 2, StateLaterIteration = 3, StateLastAnswered = 6 };
-    // The link type of an iteration linked to the iteration before it.
-    enum : int16_t { LinkPreviousIteration = 5 };
+    // Link types of a record (its question's LinkType): the options offered
+    // follow those of the link target.
+    enum : int16_t {
+        LinkSameOptions = 1,       // as offered at the target
+        LinkAnsweredOnly = 2,      // only those answered at the target
+        LinkUnanswered = 3,        // all but those answered at the target
+        LinkAnsweredSoFar = 4,     // those answered at the target and at the records linked to it since
+        LinkPreviousIteration = 5, // an iteration linked to the iteration before it: all but its answers
+    };
     // Option behaviours for rotation: 0 rotates, 1 stays at its position, any
     // other value stays right after the option before it.
     enum : int16_t { BehaviourRotates = 0, BehaviourFixed = 1 };
@@ -177,6 +187,28 @@ public:
     // A record without question has none.
     void GetAnsweredCodes(int record, CDWordArray& codes) const;
 
+    // --- Response availability -------------------------------------------------
+    // The options (IDs, as CQuestion::GetModalityIDs gives them) that the
+    // record's question hides at this point: the link to an earlier record,
+    // the response filters, then the interview's version. hidden holds one
+    // flag per option (set: hidden); only the first count are read or set.
+    // A record outside the tree raises CInvalidArgException.
+    void GetLinkedAvailability(int record, const CDWordArray& ids, std::vector<BYTE>& hidden, int count);
+    // Hides the options that the survey's type-4 routings to the record's
+    // question hide. A nested request for a record whose filters are being
+    // applied, or deeper than kMaxNestedFilters, applies none.
+    void ApplyResponseFilters(int record, const CDWordArray& ids, std::vector<BYTE>& hidden, int count);
+    // The option IDs a type-4 routing hides, its condition holding at its own
+    // record: its fixed list, or the options at the 1-based positions its
+    // script gives (nothing when the script fails).
+    void GetFilterCodes(CFiltre& routing, const CDWordArray& ids, int record, CMasqueLanguageContext* context,
+                        CListe& codes);
+    // Whether the code is one of the question's option IDs; position gets its
+    // 0-based place (-1 when not).
+    bool IsCodeOfQuestion(const CQuestion* question, int code, int* position) const;
+    // How deep the response filters of requests made by scripts may nest.
+    static constexpr int kMaxNestedFilters = 50;
+
     // The tree as the rest of the system walks it. Each raises
     // CInvalidArgException for a record outside the tree where noted.
     int GetResponseCount() const { return m_responses.GetSize(); }
@@ -207,6 +239,30 @@ public:
     void NotifyUnknownQuestion(const CString& shortcut, const CString& argument) const;
     // WM_SCRIPT_RUN_FAILED with the run-time error code and the script.
     void NotifyEvaluationFailed(int code, const CString& script) const;
+
+    // Interview files: the interview record in the survey's archive format,
+    // named under m_dataFolder. Each operation gives false on failure, with
+    // the message (never empty, at most kMaxErrorMessage characters) in
+    // m_errorText; a failed load leaves the interview as it was.
+    static constexpr UINT kMaxErrorMessage = 255;
+    // The record in the archive's direction. Loading reads into fresh
+    // containers and takes them only once the record is whole and its tree
+    // holds together; a refusal raises a CException kind.
+    using CObjet::Serialize;
+    void Serialize(CArchiveVersion& ar) override;
+    // "Intvw<|number|>" (number 0: the interview number), "_ToBRV" and ".dat" when asked.
+    virtual void GetInterviewFileName(CString& name, bool withExtension, int number, bool forBrv) const;
+    // Writes the file of that number, without suffix or extension.
+    virtual bool SaveInterview(int number);
+    // Writes the record at the file's position.
+    virtual bool SaveToFile(class CFile& file);
+    // Reads "PIntvw-<first>-<second>-<third>" (".dat" when asked).
+    virtual bool LoadPartialInterview(int first, int second, int third, bool withExtension);
+    // Reads "Intvw<|number|>" (".dat" when asked).
+    virtual bool LoadInterview(int number, bool withExtension);
+    virtual bool LoadFromFileName(const CString& name);
+    // Reads the record from the rest of the file.
+    virtual bool LoadFromFile(class CFile& file);
 
     // The fields, in their numbered order (SaisieField).
     CQuestionnaire* m_pQuestionnaire = nullptr; // 1, not owned
@@ -271,6 +327,10 @@ public:
     CString m_browserCapabilities;
 
 private:
+    // Not a numbered field: the records whose response filters are being
+    // applied, innermost last.
+    std::vector<int> m_filteringRecords;
+
     // The record's question when both indexes are valid, else null.
     const CQuestion* QuestionOfRecord(const CReponse& record) const;
     // Throws for a record outside the tree.

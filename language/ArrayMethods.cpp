@@ -9,6 +9,7 @@
 
 #include "language/EvalHelpers.h"
 #include "language/RandomSelection.h"
+#include "language/RunMeter.h"
 #include "language/TextUtils.h"
 #include "platform/IntMath.h"
 
@@ -37,9 +38,9 @@ void NoneUnlessSet(CToken* method) {
     if (method->m_type == VT_Unknown) CTazmoLanguage::SetNone(method);
 }
 
-void AppendLeafTexts(const CToken& value, const std::u16string& separator, std::u16string* out) {
+void AppendLeafTexts(const CToken& value, std::u16string_view separator, CString* out) {
     if (value.m_arrayDepth == 0) {
-        if (!out->empty()) *out += separator;
+        if (!out->IsEmpty()) *out += separator;
         *out += value.m_text.view();
     } else if (!value.m_inVector) {
         for (const auto& [key, item] : value.m_items) AppendLeafTexts(*item, separator, out);
@@ -48,24 +49,25 @@ void AppendLeafTexts(const CToken& value, const std::u16string& separator, std::
 
 // The separator goes before an item only once some text is built, so leading
 // empty items vanish while later ones stay.
+// The result grows through CString, so a join past the run's budget or the
+// longest text stops the run before it takes the memory.
 CString Join(const CToken& receiver, const CString& separatorText) {
-    const std::u16string separator(separatorText.view());
-    std::u16string out;
+    const std::u16string_view separator = separatorText.view();
+    CString out;
     if (receiver.m_type == VT_Number || receiver.m_type == VT_Date) {
         std::vector<double> numbers;
         receiver.GetNumberVector(&numbers);
-        out.reserve(numbers.size() * (std::min<size_t>(separator.size(), 16) + 8));
         CString item;
         for (double n : numbers) {
             if (receiver.m_type == VT_Number) FormatNumber(n, &item);
             else item = CToken::FormatValue(VT_Date, n, 0);
-            if (!out.empty()) out += separator;
+            if (!out.IsEmpty()) out += separator;
             out += item.view();
         }
     } else if (receiver.m_type == VT_String) {
         AppendLeafTexts(receiver, separator, &out);
     }
-    return CString(std::move(out));
+    return out;
 }
 
 // The 1-based position of the first element equal to value, or NR.
@@ -94,7 +96,19 @@ double IndexInArray(const CToken& receiver, const CToken& value, const CToken* c
 
 } // namespace
 
+namespace {
+
+// A sort compares about n log n times.
+void CountSort(size_t n) {
+    size_t depth = 1;
+    while (depth < 64 && (size_t{1} << depth) < n) ++depth;
+    RunMeter::Walk(static_cast<uint64_t>(n) * depth * RunMeter::kNumberUnits);
+}
+
+} // namespace
+
 void SortNumbers(std::vector<double>* numbers, bool descending) {
+    CountSort(numbers->size());
     // NaN moved behind the numbers first leaves the plain comparisons a strict order.
     const auto end = std::partition(numbers->begin(), numbers->end(), [](double v) { return !std::isnan(v); });
     if (descending) std::sort(numbers->begin(), end, std::greater<double>());
@@ -104,6 +118,7 @@ void SortNumbers(std::vector<double>* numbers, bool descending) {
 void SortWithIndices(std::vector<double>& values, std::vector<int>& positions) {
     const size_t n = std::min(values.size(), positions.size());
     if (n < 2) return;
+    CountSort(n);
     // Bottom-up merges: no recursion, whatever the input's order. A value from the
     // right run goes first only when strictly less, which keeps equal values in order.
     std::vector<double> otherValues(n);

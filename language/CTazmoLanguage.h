@@ -12,6 +12,8 @@
 #include "language/CToken.h"
 #include "platform/Types.h"
 
+class RunMeter;
+
 using TokenVector = std::vector<CToken*>;
 using CodeVector = std::vector<CToken*>;
 using OperandStack = std::deque<CToken*>;
@@ -101,9 +103,11 @@ public:
     // Tokenize (with the letters-only retry), Compile, CheckReturnTypes and the
     // freeing of unused lexer tokens: the steps every driver runs. Tokens already in
     // code are freed first. On success the code owns its tokens; on refusal every
-    // token is freed once, code is empty and the error code is never 0.
+    // token is freed once, code is empty and the error code is never 0. With
+    // operandCount, a success reports how many values the operand stack holds
+    // at the end (1 when the script is, or ends with, one value).
     bool CompileScript(const CString& text, CodeVector* code, int* errorCode, int* errorStart, int* errorLength,
-                       BYTE echoMode = 0);
+                       BYTE echoMode = 0, size_t* operandCount = nullptr);
 
     static void BuildKeywordTable();
     static void FreeKeywordTable();
@@ -119,9 +123,13 @@ public:
     static void SetNone(CToken* token);
     static void SetNumber(CToken* token, double number);
 
-    // Tokens one Execute may run before it gives up with false (0: no bound);
+    // Steps one Execute may take before it stops with SE_StepLimitReached (0: no
+    // bound): each token run, and each 64 elements or text units a built-in walks;
     // for hosts that run untrusted scripts under a deadline.
     int64_t m_stepLimit = 0;
+    // Bytes of text and array data one Execute may hold before it stops with
+    // SE_MemoryBudgetExceeded (0: no bound).
+    int64_t m_memoryLimit = int64_t{1} << 30;
 
 protected:
     // --- For derived languages: building code and the checks their slots extend ---
@@ -173,6 +181,8 @@ private:
     void InitAggregate(CToken* token, CodeVector& code);
     void EvaluateControl(CToken* token, CodeVector& code, int* position);
     void EvaluateAggregate(CToken* token, CodeVector& code, int* position);
+    // Execute's loop over the code, under the meter of the run.
+    bool Run(CodeVector& code, CToken** result, int* runError, RunMeter& meter);
 };
 
 // True when the name holds none of the identifier separators.

@@ -3,10 +3,12 @@
 #include "language/CToken.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "language/NumberLookup.h"
 #include "language/PositionPool.h"
+#include "language/RunMeter.h"
 #include "language/TextUtils.h"
 #include "platform/CrtRand.h"
 #include "platform/IntMath.h"
@@ -36,13 +38,7 @@ void CToken::Clear() {
     delete std::exchange(m_object, nullptr);
 }
 
-void CToken::ClearItems() {
-    if (m_items.empty()) return;
-    // Detach first: an element's destructor must never see a half-emptied map.
-    std::map<int, CToken*> items;
-    items.swap(m_items);
-    for (auto& [key, item] : items) delete item;
-}
+void CToken::ClearItems() { m_items.clear(); }
 
 void CToken::SetString(const CString& text) {
     m_type = VT_String;
@@ -52,11 +48,16 @@ void CToken::SetString(const CString& text) {
 }
 
 void CToken::SetNumberArray(const std::vector<double>& numbers) {
-    std::vector<double> copy(numbers); // numbers may be our own vector
-    ClearItems();
+    if (&numbers == &m_numbers.Get()) {
+        ClearItems();
+    } else {
+        RunMeter::Require(static_cast<int64_t>(numbers.size() * sizeof(double)));
+        std::vector<double> copy(numbers);
+        ClearItems();
+        m_numbers = std::move(copy);
+    }
     m_type = VT_Number;
     m_arrayDepth = 1;
-    m_numbers = std::move(copy);
     m_inVector = 1;
 }
 
@@ -87,38 +88,53 @@ void CToken::SetStringArrayFromList(const CString& list) {
     SetStringArray(parts);
 }
 
+namespace {
+
+// A new element at the end of items, owned by them before it is filled.
+CToken* AddElement(SharedItems::Map& items, int key, CToken* element) {
+    std::unique_ptr<CToken> owned(element);
+    items.emplace_hint(items.end(), key, owned.get());
+    return owned.release();
+}
+
+} // namespace
+
 void CToken::SetStringArray(const CStringArray& strings) {
+    RunMeter::Require(static_cast<int64_t>(strings.GetSize()) * kElementBytes);
     StartGeneral(this, VT_String);
+    SharedItems::Map& items = m_items.Edit();
     int key = 0;
-    for (const CString& s : strings) {
-        CToken* item = new CToken();
-        item->SetString(s);
-        m_items.emplace_hint(m_items.end(), key++, item);
-    }
+    for (const CString& s : strings) AddElement(items, key++, new CToken())->SetString(s);
+    m_items.Sync();
+    m_items.MarkPlain();
 }
 
 void CToken::SetObjectArray(const CObArray& objects) {
     StartGeneral(this, VT_Response);
+    SharedItems::Map& items = m_items.Edit();
     for (int i = 0; i < objects.GetSize(); ++i) {
-        CToken* item = new CToken(*this);
+        CToken* item = AddElement(items, i, new CToken(*this));
         item->m_type = VT_Response;
         item->m_object = objects[i];
-        m_items.emplace_hint(m_items.end(), i, item);
     }
+    m_items.Sync();
 }
 
 void CToken::ExpandItems() {
     if (!m_inVector) return;
+    RunMeter::Require(static_cast<int64_t>(m_numbers.size()) * kElementBytes);
     ClearItems();
     // Elements of a date array stay dates, so their texts and comparisons stay dates.
     const int itemType = m_type == VT_Date ? VT_Date : VT_Number;
+    SharedItems::Map& items = m_items.Edit();
     int key = 0;
     for (double v : m_numbers) {
-        CToken* item = new CToken();
+        CToken* item = AddElement(items, key++, new CToken());
         item->m_type = itemType;
         item->m_number = v;
-        m_items.emplace_hint(m_items.end(), key++, item);
     }
+    m_items.Sync();
+    m_items.MarkPlain();
     m_numbers.clear();
     m_inVector = 0;
 }
@@ -139,7 +155,7 @@ void CToken::GetNumberVector(std::vector<double>* out) const {
     if (m_arrayDepth == 0) {
         out->push_back(m_number);
     } else if (m_inVector) {
-        *out = m_numbers;
+        *out = m_numbers.Get();
     } else if (m_arrayDepth == 1) {
         out->reserve(m_items.size());
         for (const auto& [key, item] : m_items) out->push_back(item->m_number);
@@ -158,7 +174,7 @@ void CToken::FlattenNumbers(std::vector<double>* out) const {
 
 void CToken::FlattenStrings(CStringArray* out) const {
     if (m_arrayDepth == 0) {
-        out->Add(m_text);
+        out->Add(CString(m_text.view()));
     } else if (!m_inVector) {
         for (const auto& [key, item] : m_items) item->FlattenStrings(out);
     }
@@ -177,7 +193,7 @@ namespace {
 // The target of a value text; the locale's decimal point is looked up at the first
 // number that needs it ('.' for lcid 0 or a locale the table does not know).
 struct TextTarget {
-    std::u16string out;
+    CString out; // its growth is checked
     LCID lcid;
     char16_t decimal = 0;
 
@@ -236,22 +252,23 @@ void AppendText(TextTarget* t, const CToken& v) {
 } // namespace
 
 CString CToken::ToString(LCID lcid) const {
-    if (m_arrayDepth == 0 && (m_type == VT_String || m_type == VT_Question)) return m_text;
+    if (m_arrayDepth == 0 && (m_type == VT_String || m_type == VT_Question)) return CString(m_text.view());
     if (m_arrayDepth == 0 && m_type == VT_Number && lcid == 0) return FormatNumber(m_number);
-    TextTarget t{{}, lcid};
+    TextTarget t{CString(), lcid};
     AppendText(&t, *this);
-    return CString(std::move(t.out));
+    return std::move(t.out);
 }
 
 CString CToken::FormatValue(int type, double number, LCID lcid) {
-    TextTarget t{{}, lcid};
+    TextTarget t{CString(), lcid};
     AppendScalar(&t, type, number);
-    return CString(std::move(t.out));
+    return std::move(t.out);
 }
 
 namespace {
 
 // Fills a fresh value (no elements, no object) from src; src is never changed.
+// Numbers, long texts and plain arrays are shared with src rather than copied.
 void FillValue(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*)) {
     dst->m_type = src.m_type;
     dst->m_arrayDepth = src.m_arrayDepth;
@@ -259,17 +276,23 @@ void FillValue(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*)
         dst->m_numbers = src.m_numbers;
         dst->m_inVector = 1;
     } else if (src.m_arrayDepth != 0) {
-        for (const auto& [key, item] : src.m_items) {
-            CToken* copy = new CToken();
-            dst->m_items.emplace_hint(dst->m_items.end(), key, copy);
-            FillValue(copy, *item, clone);
+        if (!clone && src.m_items.IsPlain()) {
+            dst->m_items.ShareFrom(src.m_items);
+            return;
         }
+        RunMeter::Walk(src.m_items.size() * RunMeter::kElementUnits);
+        RunMeter::Require(static_cast<int64_t>(src.m_items.size()) * kElementBytes);
+        SharedItems::Map& items = dst->m_items.Edit();
+        for (const auto& [key, item] : src.m_items) FillValue(AddElement(items, key, new CToken()), *item, clone);
+        dst->m_items.Sync();
+        // Copies read as their own copies would, unless they hold clones.
+        if (!clone) dst->m_items.MarkPlain();
     } else if (clone) {
         dst->m_object = src.m_object ? clone(src.m_object) : nullptr;
     } else if (src.m_type == VT_Number || src.m_type == VT_Date) {
         dst->m_number = src.m_number;
     } else if (src.m_type == VT_String) {
-        dst->m_text = src.m_text;
+        dst->m_text.ShareFrom(src.m_text);
     }
 }
 
@@ -279,19 +302,19 @@ void CopyInto(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*))
         const int type = src.m_type;
         const double number = (type == VT_Number || type == VT_Date) ? src.m_number : 0.0;
         if (dst->m_items.empty()) {
-            // src is dst itself or apart from it: copy straight, reusing dst's text buffer.
+            // src is dst itself or apart from it: copy straight.
             if (type == VT_String)
-                dst->m_text = src.m_text;
+                dst->m_text.ShareFrom(src.m_text);
             else
                 dst->m_text.Empty();
             dst->m_numbers.clear();
             dst->m_inVector = 0;
             delete std::exchange(dst->m_object, nullptr);
         } else {
-            CString text; // src may be one of the elements that Clear deletes
-            if (type == VT_String) text = src.m_text;
+            ValueText text; // src may be one of the elements that Clear deletes
+            if (type == VT_String) text.ShareFrom(src.m_text);
             dst->Clear();
-            dst->m_text = std::move(text);
+            dst->m_text.Swap(text);
         }
         dst->m_type = type;
         dst->m_arrayDepth = 0;
@@ -303,9 +326,9 @@ void CopyInto(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*))
     dst->Clear();
     dst->m_type = copy.m_type;
     dst->m_arrayDepth = copy.m_arrayDepth;
-    dst->m_numbers.swap(copy.m_numbers);
+    dst->m_numbers = copy.m_numbers;
     dst->m_inVector = copy.m_inVector;
-    dst->m_items.swap(copy.m_items);
+    dst->m_items.Swap(copy.m_items);
     dst->m_object = std::exchange(copy.m_object, nullptr);
 }
 
@@ -354,20 +377,22 @@ double CToken::GetMax() const {
 
 void CToken::RemoveItems(const std::vector<int>& keep) {
     ExpandItems();
-    const size_t count = m_items.size();
+    SharedItems::Map& items = m_items.Edit();
+    const size_t count = items.size();
     std::vector<char> kept(count, 0);
     for (int p : keep)
         if (p >= 0 && static_cast<size_t>(p) < count) kept[static_cast<size_t>(p)] = 1;
-    std::map<int, CToken*> items;
-    items.swap(m_items);
+    SharedItems::Map old;
+    old.swap(items);
     size_t p = 0;
     int key = 0;
-    for (auto& [oldKey, item] : items) {
+    for (auto& [oldKey, item] : old) {
         if (kept[p++])
-            m_items.emplace_hint(m_items.end(), key++, item);
+            items.emplace_hint(items.end(), key++, item);
         else
             delete item;
     }
+    m_items.Sync();
 }
 
 void CToken::Shuffle(int seed) {
@@ -389,12 +414,13 @@ void CToken::Shuffle(int seed) {
         m_numbers.swap(shuffled);
         return;
     }
+    SharedItems::Map& items = m_items.Edit();
     std::vector<CToken*> elements;
     elements.reserve(count);
-    for (auto& [key, item] : m_items) elements.push_back(item);
-    m_items.clear();
+    for (auto& [key, item] : items) elements.push_back(item);
+    items.clear();
     for (size_t key = 0; key < count; ++key)
-        m_items.emplace_hint(m_items.end(), static_cast<int>(key), elements[pool.TakeRandom()]);
+        items.emplace_hint(items.end(), static_cast<int>(key), elements[pool.TakeRandom()]);
 }
 
 namespace {
@@ -411,7 +437,7 @@ void CToken::MapIndices(const std::vector<int>& table) {
     if (m_arrayDepth == 0) {
         if (m_type == VT_Number) m_number = MapIndex(m_number, table);
     } else if (m_inVector) {
-        for (double& v : m_numbers) v = MapIndex(v, table);
+        for (double& v : m_numbers.Edit()) v = MapIndex(v, table);
     } else {
         for (auto& [key, item] : m_items) item->MapIndices(table);
     }

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "language/CKeyword.h"
+#include "language/SharedItems.h"
+#include "language/SharedNumbers.h"
+#include "language/ValueText.h"
 #include "platform/CDWordArray.h"
 #include "platform/CObArray.h"
 #include "platform/CObject.h"
@@ -80,12 +83,15 @@ public:
     short m_arrayDepth = 0;
     int m_type = VT_Unknown;
     double m_number = 0.0;
-    CString m_text;
-    std::map<int, CToken*> m_items; // owned
-    std::vector<double> m_numbers;
+    ValueText m_text;      // shared with its copies when long
+    SharedItems m_items;   // owned; shared with the copies of a plain array
+    SharedNumbers m_numbers; // shared with its copies
     BYTE m_inVector = 0;
     CObject* m_object = nullptr; // owned
 };
+
+// What one element of a general array costs: its token and its node in the map.
+constexpr int64_t kElementBytes = static_cast<int64_t>(sizeof(CToken)) + 48;
 
 // Missing operand index as a signed value.
 inline int OperandAt(const CToken* token, int k) { return static_cast<int>(token->m_operands.GetAt(k)); }

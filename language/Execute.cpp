@@ -1,10 +1,13 @@
 // The execution engine: runs compiled code once, each token computing its value
 // in place from the tokens its operands name; Control tokens move the position.
 #include <algorithm>
+#include <new>
 
 #include "language/CTazmoLanguage.h"
 #include "language/EvalHelpers.h"
 #include "language/NumberLookup.h"
+#include "language/RunMeter.h"
+#include "platform/CMemoryException.h"
 #include "platform/IntMath.h"
 
 namespace {
@@ -36,6 +39,27 @@ std::vector<double> NumbersOf(const CToken& t) {
     t.GetNumberVector(&out);
     return out;
 }
+
+// The units of a value, as the step limit counts a walk over it.
+uint64_t WalkedBy(const CToken* t) {
+    if (!t) return 0;
+    if (t->m_arrayDepth > 0)
+        return static_cast<uint64_t>(t->GetCount()) * (t->m_inVector ? RunMeter::kNumberUnits : RunMeter::kElementUnits);
+    return t->m_type == VT_String ? static_cast<uint64_t>(t->m_text.GetLength()) : 0;
+}
+
+// The operands of a token, as a built-in or an operator walks them.
+void CountOperands(const CodeVector& code, const CToken* t, bool textsToo) {
+    uint64_t items = 0;
+    for (int k = 0; k < t->m_operands.GetSize(); ++k) {
+        const CToken* operand = CTazmoLanguage::GetOperand(code, t, k);
+        if (operand && operand != t && (textsToo || operand->m_arrayDepth > 0)) items += WalkedBy(operand);
+    }
+    RunMeter::Walk(items);
+}
+
+// A loop goes on while its counter is at most its bound; a NaN on either side ends it.
+bool PastBound(double counter, double bound) { return !(counter <= bound); }
 
 // Some value of a equals (==) some value of b.
 bool ShareAValue(const std::vector<double>& a, const std::vector<double>& b) {
@@ -69,11 +93,28 @@ bool CTazmoLanguage::Execute(CodeVector* code, CToken** result, int* runError, v
     if (!code || code->empty()) return false;
     int unusedRunError = 0;
     if (!runError) runError = &unusedRunError;
-    CodeVector& c = *code;
+    RunMeter meter(m_stepLimit, m_memoryLimit);
+    // A limit passed inside a token, or storage the system refuses, stops the run
+    // with the run error of the limit; the values computed so far stay.
+    try {
+        return Run(*code, result, runError, meter);
+    } catch (const RunLimitReached& stop) {
+        *runError = stop.code;
+    } catch (const CMemoryException&) {
+        *runError = SE_MemoryBudgetExceeded;
+    } catch (const std::bad_alloc&) {
+        *runError = SE_MemoryBudgetExceeded;
+    }
+    return false;
+}
+
+bool CTazmoLanguage::Run(CodeVector& c, CToken** result, int* runError, RunMeter& meter) {
     const int n = static_cast<int>(c.size());
-    int64_t steps = 0;
     for (int i = 0; i < n; ++i) {
-        if (m_stepLimit > 0 && ++steps > m_stepLimit) return false;
+        if (!meter.Step()) {
+            *runError = SE_StepLimitReached;
+            return false;
+        }
         CToken* t = c[static_cast<size_t>(i)];
         if (!t) continue;
         switch (t->m_kind) {
@@ -101,14 +142,17 @@ bool CTazmoLanguage::Execute(CodeVector* code, CToken** result, int* runError, v
         case TK_CodesRef: EvaluateCodesRef(t); break;
         case TK_QuestionName: EvaluateQuestionObject(t); break;
         case TK_Function:
-            if (!EvaluateFunction(t, c)) return false;
-            break;
         case TK_Property:
-            if (!EvaluateProperty(t, c, runError)) return false;
+        case TK_Method: {
+            // A built-in walks about its operands and its result.
+            CountOperands(c, t, true);
+            const bool done = t->m_kind == TK_Function ? EvaluateFunction(t, c)
+                              : t->m_kind == TK_Property ? EvaluateProperty(t, c, runError)
+                                                         : EvaluateMethod(t, c, runError);
+            if (!done) return false;
+            RunMeter::Walk(WalkedBy(t));
             break;
-        case TK_Method:
-            if (!EvaluateMethod(t, c, runError)) return false;
-            break;
+        }
         case TK_Statement: EvaluateWrite(t, c); break;
         case TK_Variable: {
             CToken* declaration = GetOperand(c, t, 0);
@@ -119,8 +163,14 @@ bool CTazmoLanguage::Execute(CodeVector* code, CToken** result, int* runError, v
         case TK_Dim: t->Clear(); break;
         case TK_Assign: EvaluateAssignment(t, c); break;
         case TK_Bracket: EvaluateIndex(t, c); break;
-        case TK_Arithmetic: EvaluateArithmetic(t, c); break;
-        case TK_Comparison: EvaluateComparison(t, c); break;
+        case TK_Arithmetic:
+            CountOperands(c, t, false); // texts count what they copy as they are joined
+            EvaluateArithmetic(t, c);
+            break;
+        case TK_Comparison:
+            CountOperands(c, t, true);
+            EvaluateComparison(t, c);
+            break;
         case TK_Logical: EvaluateLogical(t, c); break;
         case TK_AggregateInit: InitAggregate(t, c); break;
         case TK_Control: EvaluateControl(t, c, &i); break;
@@ -268,13 +318,13 @@ void CTazmoLanguage::EvaluateControl(CToken* token, CodeVector& code, int* posit
         const CToken* bound = GetOperand(code, token, 1);
         if (!counter || !bound) break;
         advance(counter);
-        if (bound->m_number < counter->m_number) JumpTo(OperandIndex(token, 2), n, position);
+        if (PastBound(counter->m_number, bound->m_number)) JumpTo(OperandIndex(token, 2), n, position);
         break;
     }
     case CC_ForTest: {
         const CToken* counter = GetOperand(code, token, 0);
         const CToken* end = GetOperand(code, token, 1);
-        if (counter && end && end->m_number < counter->m_number) JumpTo(OperandIndex(token, 2), n, position);
+        if (counter && end && PastBound(counter->m_number, end->m_number)) JumpTo(OperandIndex(token, 2), n, position);
         break;
     }
     case CC_Next:
@@ -306,6 +356,9 @@ void CTazmoLanguage::EvaluateAggregate(CToken* token, CodeVector& code, int* pos
         case LW_ForSet:
             if (expression->m_arrayDepth > 0) {
                 CToken::Add(*token, *expression, token);
+            } else if (token->m_type == VT_Number && token->m_arrayDepth == 1 && token->m_inVector) {
+                // The one-element array of the scalar's number, added in place.
+                token->m_numbers.AppendNew(&expression->m_number, 1);
             } else {
                 CToken single;
                 single.SetNumberArray({expression->m_number});

@@ -122,7 +122,7 @@ double FindIndexIn(const CToken* array, const CToken* x) {
     std::vector<double> scanned;
     const bool compact = array->m_arrayDepth == 1 && array->m_inVector;
     if (!compact) array->GetNumberVector(&scanned);
-    const std::vector<double>& numbers = compact ? array->m_numbers : scanned;
+    const std::vector<double>& numbers = compact ? array->m_numbers.Get() : scanned;
     for (size_t i = 0; i < numbers.size(); ++i)
         if (DoubleToInt32(numbers[i] + 0.5) == key) return static_cast<double>(i + 1);
     return 0;

@@ -256,6 +256,9 @@ enum ScriptErrorCode : int {
     SE_SurveyMember152 = 152,
     SE_SurveyMember153 = 153,
     SE_NoKelAttached = 154,
+    // Run errors of the host's limits, apart from the codes above.
+    SE_StepLimitReached = 1001,     // more steps than CTazmoLanguage::m_stepLimit
+    SE_MemoryBudgetExceeded = 1002, // more value memory than CTazmoLanguage::m_memoryLimit
 };
 
 // Missing-value markers, compared with ==.

@@ -10,6 +10,7 @@
 #include "language/EvalHelpers.h"
 #include "language/PictureFormat.h"
 #include "language/RegexMatch.h"
+#include "language/RunMeter.h"
 #include "language/TextChecks.h"
 #include "language/TextUtils.h"
 #include "platform/IntMath.h"
@@ -24,7 +25,7 @@ void SetFlag(CToken* token, bool flag) { CTazmoLanguage::SetNumber(token, flag ?
 class TextOf {
 public:
     explicit TextOf(const CToken* value) : m_text(&m_own) {
-        if (value && value->IsString()) m_text = &value->m_text;
+        if (value && value->IsString()) m_text = &value->m_text.Flat();
         else if (value) m_own = value->ToString(0);
     }
     TextOf(const TextOf&) = delete;
@@ -114,9 +115,21 @@ void CutAt(std::u16string_view text, std::u16string_view separator, Each each) {
     each(text.substr(from));
 }
 
+// At most how many pieces a split gives: the pieces are counted against the
+// run's budget before any is made.
+size_t PieceCount(std::u16string_view text, std::u16string_view separator) {
+    size_t count = 1;
+    for (size_t at = text.find(separator); at != std::u16string_view::npos; at = text.find(separator, at + separator.size()))
+        ++count;
+    return count;
+}
+
 void Split(CToken* token, const CString& text, const CToken* separatorArg, bool numbers) {
     CString separator = TextOf(separatorArg);
     if (separator.IsEmpty()) separator = u",";
+    const int64_t count = static_cast<int64_t>(PieceCount(text.view(), separator.view()));
+    RunMeter::Require(count * (numbers ? static_cast<int64_t>(sizeof(double))
+                                        : kElementBytes + static_cast<int64_t>(sizeof(CString))));
     if (numbers) {
         std::vector<double> values;
         if (separator.GetLength() == 1)

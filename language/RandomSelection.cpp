@@ -23,7 +23,7 @@ void SelectRandomCopy(CTazmoLanguage* language, CToken* result, CToken* source, 
     if (result->m_arrayDepth > 0 && result->m_inVector) {
         // Same result as RemoveItems; the kept numbers become element tokens only
         // where a compact array would read otherwise.
-        std::vector<double>& numbers = result->m_numbers;
+        std::vector<double>& numbers = result->m_numbers.Edit();
         size_t kept = 0;
         for (size_t p = 0; p < numbers.size(); ++p)
             if (p < picked.size() && picked[p]) numbers[kept++] = numbers[p];

@@ -7,6 +7,7 @@
 
 #include "language/CToken.h"
 #include "language/NumberLookup.h"
+#include "language/RunMeter.h"
 #include "platform/COleDateTime.h"
 #include "platform/IntMath.h"
 #include "platform/OleDate.h"
@@ -54,11 +55,6 @@ void MarkText(CToken* result) {
     result->m_inVector = 0;
 }
 
-void SetText(CToken* result, CString&& text) {
-    result->m_text = std::move(text);
-    MarkText(result);
-}
-
 void SetCompact(CToken* result, int type, std::vector<double>&& numbers) {
     result->ClearItems();
     result->m_type = type;
@@ -93,12 +89,14 @@ private:
     std::vector<std::u16string_view> m_sorted; // views into the array given, which outlives us
 };
 
-// The text of a value as concatenation reads it (locale-neutral).
-void AppendValueText(std::u16string* out, const CToken& t) {
-    if (t.IsString())
-        *out += t.m_text.view();
-    else
-        *out += t.ToString(0).view();
+// The text of a value as concatenation reads it (locale-neutral), appended.
+void AppendValueText(ValueText* out, const CToken& t) {
+    if (t.IsString()) {
+        out->Append(t.m_text.view());
+    } else {
+        const CString text = t.ToString(0);
+        out->Append(text.view());
+    }
 }
 
 bool IsArray(const CToken& t) { return t.m_arrayDepth > 0; }
@@ -124,16 +122,14 @@ void CToken::Add(const CToken& l, const CToken& r, CToken* result) {
     }
     if (l.m_type == VT_None || r.m_type == VT_None) return SetNone(result);
     if (l.IsString() || r.IsString()) {
-        if (result == &l || result == &r || !result->m_items.empty()) {
-            CString text = l.ToString(0);
-            text += r.ToString(0);
-            return SetText(result, std::move(text));
-        }
-        // Apart from both operands: build in the result's own buffer.
-        std::u16string& out = result->m_text.str();
-        out.clear();
-        AppendValueText(&out, l);
-        AppendValueText(&out, r);
+        // Built apart, as the result may be an operand or hold one among its
+        // elements; a long left text is shared, and the right one appended behind
+        // it in place when no other holder has, so appends in a loop are amortised.
+        ValueText text;
+        if (l.IsString()) text.ShareFrom(l.m_text);
+        else text = l.ToString(0);
+        AppendValueText(&text, r);
+        result->m_text.Swap(text);
         return MarkText(result);
     }
     if (!IsArray(l) && !IsArray(r)) {
@@ -146,6 +142,15 @@ void CToken::Add(const CToken& l, const CToken& r, CToken* result) {
     }
     if (l.m_arrayDepth > 1 || r.m_arrayDepth > 1 || l.m_type != VT_Number || r.m_type != VT_Number)
         return SetNone(result);
+    if (result == &l && l.m_arrayDepth == 1 && l.m_inVector) {
+        // Into itself (the aggregates): the new numbers are appended in place.
+        const std::vector<double> right = r.m_inVector ? std::vector<double>() : NumbersOf(r);
+        const std::vector<double>& add = r.m_inVector ? r.m_numbers.Get() : right;
+        result->m_numbers.AppendNew(add.data(), add.size());
+        if (!result->m_items.empty()) result->ClearItems();
+        return;
+    }
+    RunMeter::Require((static_cast<int64_t>(l.GetCount()) + r.GetCount() + 1) * static_cast<int64_t>(sizeof(double)));
     std::vector<double> numbers = NumbersOf(l);
     const std::vector<double> right = NumbersOf(r);
     NumberLookup present(numbers, right.size());
@@ -287,12 +292,16 @@ namespace {
 // leave the result untouched. edit(list, items) changes the list in place.
 template <class Edit>
 void EditArray(const CToken& array, const CToken& items, CToken* result, Edit edit) {
+    // Sized before anything is built: an edit that would pass the run's budget stops it.
+    const int64_t count = static_cast<int64_t>(array.GetCount()) + std::max(items.GetCount(), 1);
     if (IsDateOrNumberArrayType(array.m_type)) {
+        RunMeter::Require(count * static_cast<int64_t>(sizeof(double)));
         std::vector<double> list = NumbersOf(array);
         const std::vector<double> add = NumbersOf(items);
         edit(list, add);
         SetCompact(result, array.m_type, std::move(list));
     } else if (array.m_type == VT_String) {
+        RunMeter::Require(count * (kElementBytes + 3 * static_cast<int64_t>(sizeof(CString))));
         CStringArray strings = StringsOf(array);
         const CStringArray add = StringsOf(items);
         std::vector<CString> list(strings.begin(), strings.end());

@@ -3,10 +3,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "platform/CMemoryException.h"
 #include "platform/LittleEndian.h"
 
 namespace {
+
+// Texts below this many units grow without asking.
+constexpr size_t kCheckedGrowth = size_t{1} << 16;
+
+thread_local CString::GrowthCheck t_growthCheck = nullptr;
 
 size_t Len16(const char16_t* p) {
     if (!p) return 0;
@@ -29,6 +36,20 @@ size_t AsciiPrefix(const unsigned char* p, size_t n) {
 }
 
 } // namespace
+
+CString::GrowthCheck CString::SetGrowthCheck(GrowthCheck check) { return std::exchange(t_growthCheck, check); }
+
+void CString::CheckLength(size_t length) {
+    if (length > kMaxLength) throw CMemoryException();
+    if (length >= kCheckedGrowth && t_growthCheck) t_growthCheck(length * sizeof(char16_t));
+}
+
+void CString::Grow(size_t more) {
+    if (more > kMaxLength - std::min(m_s.size(), kMaxLength)) throw CMemoryException();
+    const size_t length = m_s.size() + more;
+    // std::basic_string takes at least twice its size when it grows.
+    if (length >= kCheckedGrowth && t_growthCheck) t_growthCheck(std::max(length, 2 * m_s.size()) * sizeof(char16_t));
+}
 
 CString::CString(const char16_t* text) : m_s(text ? text : u"") {}
 
@@ -54,12 +75,12 @@ CString& CString::operator=(char16_t ch) {
 }
 
 CString& CString::operator+=(const char16_t* text) {
-    if (text) m_s.append(text);
+    if (text) *this += std::u16string_view(text);
     return *this;
 }
 
 void CString::Append(const char16_t* text, int count) {
-    if (text && count > 0) m_s.append(text, static_cast<size_t>(count));
+    if (text && count > 0) *this += std::u16string_view(text, static_cast<size_t>(count));
 }
 
 int CString::Compare(const char16_t* text) const {
@@ -177,8 +198,20 @@ int CString::Replace(const CString& from, const CString& to) {
     if (from.m_s.empty()) return 0;
     size_t p = m_s.find(from.m_s);
     if (p == std::u16string::npos) return 0;
+    // Sized before anything is built, so a growing result is refused whole.
+    size_t matches = 0;
+    for (size_t at = p; at != std::u16string::npos; at = m_s.find(from.m_s, at + from.m_s.size())) ++matches;
+    size_t length = m_s.size();
+    if (to.m_s.size() > from.m_s.size()) {
+        const size_t more = to.m_s.size() - from.m_s.size();
+        if (matches > (kMaxLength - std::min(length, kMaxLength)) / more) throw CMemoryException();
+        length += matches * more;
+    } else {
+        length -= matches * (from.m_s.size() - to.m_s.size());
+    }
+    CheckLength(length);
     std::u16string out;
-    out.reserve(m_s.size());
+    out.reserve(length);
     size_t last = 0;
     int n = 0;
     while (p != std::u16string::npos) {
@@ -200,6 +233,7 @@ int CString::Remove(char16_t ch) {
 }
 
 int CString::Insert(int index, char16_t ch) {
+    Reserve(1);
     if (index < 0) index = 0;
     size_t at = std::min(m_s.size(), static_cast<size_t>(index));
     m_s.insert(at, 1, ch);
@@ -207,6 +241,7 @@ int CString::Insert(int index, char16_t ch) {
 }
 
 int CString::Insert(int index, const CString& text) {
+    Reserve(text.m_s.size());
     if (index < 0) index = 0;
     size_t at = std::min(m_s.size(), static_cast<size_t>(index));
     m_s.insert(at, text.m_s);
@@ -254,6 +289,7 @@ CString& CString::TrimRight(char16_t ch) {
 CString CString::FromUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
+    CheckLength(n); // never more units than bytes
     const size_t ascii = AsciiPrefix(p, n);
     // The common all-ASCII text is widened at once into storage of its final size.
     if (ascii == n) return CString(std::u16string(p, p + n));
@@ -365,6 +401,7 @@ std::string CString::ToUtf8() const {
 CString CString::FromAnsi(std::string_view bytes) {
     const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
+    CheckLength(n);
     // Widened straight into storage of its final size (no zero fill first), which
     // vectorises; bytes of the 0x80-0x9F row are mended after, by blocks holding one.
     std::u16string out(in, in + n);
@@ -404,6 +441,7 @@ std::string CString::ToAnsi() const {
 }
 
 CString CString::FromUtf16LE(std::string_view bytes) {
+    CheckLength(bytes.size() / 2);
     std::u16string out;
     out.resize(bytes.size() / 2);
     for (size_t i = 0; i < out.size(); ++i)

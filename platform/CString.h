@@ -43,11 +43,19 @@ public:
 
     CString& operator=(const char16_t* text);
     CString& operator=(char16_t ch);
-    CString& operator+=(const CString& text) { m_s += text.m_s; return *this; }
+    // Growth is checked: a text never passes kMaxLength units (CMemoryException).
+    CString& operator+=(const CString& text) { Reserve(text.m_s.size()); m_s += text.m_s; return *this; }
     CString& operator+=(const char16_t* text);
-    CString& operator+=(char16_t ch) { m_s += ch; return *this; }
-    CString& operator+=(std::u16string_view text) { m_s += text; return *this; }
+    CString& operator+=(char16_t ch) { Reserve(1); m_s += ch; return *this; }
+    CString& operator+=(std::u16string_view text) { Reserve(text.size()); m_s += text; return *this; }
     void Append(const char16_t* text, int count);
+
+    // Longest text: lengths and positions are 32-bit.
+    static constexpr size_t kMaxLength = 0x7FFFFFFF;
+    // Called on this thread before a text takes new storage of at least 64K units,
+    // with the bytes it asks for; it may throw to refuse them. Returns the check it replaces.
+    using GrowthCheck = void (*)(size_t bytes);
+    static GrowthCheck SetGrowthCheck(GrowthCheck check);
 
     // Ordinal by code unit: <0, 0, >0.
     int Compare(const char16_t* text) const;
@@ -113,6 +121,13 @@ public:
     friend CString operator+(char16_t a, const CString& b);
 
 private:
+    // Room for more units: refused past kMaxLength, and checked when it takes new storage.
+    void Reserve(size_t more) {
+        if (m_s.capacity() - m_s.size() < more) Grow(more);
+    }
+    void Grow(size_t more);
+    static void CheckLength(size_t length);
+
     size_t ReadIndex(int index) const {
         if (index < 0 || static_cast<size_t>(index) > m_s.size()) ThrowInvalidArgException();
         return static_cast<size_t>(index);

@@ -27,11 +27,14 @@ constexpr int kExitNoInput = 66;
 constexpr int kExitInternal = 70;
 
 const char kUsage[] =
-    "usage: tazmo [--lcid N] [--seed N] (-e SCRIPT | FILE | -)\n"
+    "usage: tazmo [--lcid N] [--seed N] [--step-limit N] [--memory-limit N] (-e SCRIPT | FILE | -)\n"
     "  -e SCRIPT   run the script given on the command line\n"
     "  FILE        run the script in FILE (UTF-8); - reads standard input\n"
     "  --lcid N    locale of the run, decimal or 0x hex (default 0x400, the user's)\n"
     "  --seed N    fix the clock at N seconds, so random draws repeat\n"
+    "  --step-limit N    stop the run after N steps (run error 1001; 0, the default: none)\n"
+    "  --memory-limit N  stop the run past N bytes of values (run error 1002;\n"
+    "                    default 1073741824; 0: none)\n"
     "exit: 0 value printed, 1 script refused (error CODE START LENGTH),\n"
     "      2 run failed (run error CODE), 64 bad usage, 66 unreadable input\n";
 
@@ -72,6 +75,8 @@ bool ReadAll(std::istream& in, std::string* out) {
 struct Options {
     LCID lcid = 0x400;
     std::optional<int64_t> seed;
+    std::optional<int64_t> stepLimit;
+    std::optional<int64_t> memoryLimit;
     std::string script;
 };
 
@@ -86,13 +91,18 @@ std::optional<int> ParseArguments(int argc, char** argv, Options* options) {
             std::fputs(kUsage, stdout);
             return kExitOk;
         }
-        if (!std::strcmp(arg, "--lcid") || !std::strcmp(arg, "--seed") || !std::strcmp(arg, "-e")) {
+        const bool limit = !std::strcmp(arg, "--step-limit") || !std::strcmp(arg, "--memory-limit");
+        if (!std::strcmp(arg, "--lcid") || !std::strcmp(arg, "--seed") || !std::strcmp(arg, "-e") || limit) {
             if (i + 1 >= argc) return Usage((std::string(arg) + " needs a value").c_str());
             const char* value = argv[++i];
             long long n = 0;
             if (!std::strcmp(arg, "--lcid")) {
                 if (!ParseNumberArgument(value, true, 0, 0xFFFFFFFFLL, &n)) return Usage("bad --lcid value");
                 options->lcid = static_cast<LCID>(n);
+            } else if (limit) {
+                if (!ParseNumberArgument(value, false, 0, INT64_MAX, &n)) return Usage((std::string("bad ") + arg + " value").c_str());
+                if (!std::strcmp(arg, "--step-limit")) options->stepLimit = static_cast<int64_t>(n);
+                else options->memoryLimit = static_cast<int64_t>(n);
             } else if (!std::strcmp(arg, "--seed")) {
                 if (!ParseNumberArgument(value, false, INT64_MIN, INT64_MAX, &n)) return Usage("bad --seed value");
                 options->seed = static_cast<int64_t>(n);
@@ -136,6 +146,8 @@ int Run(const Options& options) {
     if (options.seed) SetFixedClock(*options.seed);
     CCoreLanguage language;
     language.SetLocaleId(options.lcid);
+    if (options.stepLimit) language.m_stepLimit = *options.stepLimit;
+    if (options.memoryLimit) language.m_memoryLimit = *options.memoryLimit;
 
     CompiledCode compiled;
     int errorCode = 0, errorStart = 0, errorLength = 0;

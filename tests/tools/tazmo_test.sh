@@ -228,6 +228,16 @@ ROWS
 
 # An empty script compiles to no code, which does not run.
 expect 2 'run error 0' -e ''
+# The host's limits stop a run with their own run errors.
+doubling=$'DIM s = "x"\nDIM i\nFOR i = 1 To 40\n  s = s + s\nNEXT\ns.Length'
+expect 2 'run error 1002' --memory-limit 1048576 -e "$doubling"
+expect 0 '1048576' --memory-limit 4194304 -e $'DIM s = "x"\nDIM i\nFOR i = 1 To 20\n  s = s + s\nNEXT\ns.Length'
+expect 2 'run error 1001' --step-limit 1000 -e $'DIM i\nFOR i = 1 To Pow(10, 400)\nNEXT\ni'
+expect 2 'run error 1001' --step-limit 1000 -e 'Range(1, 100000).Sum()'
+expect 0 '5000050000' --step-limit 30000 -e 'Range(1, 100000).Sum()'
+expect 0 '0' -e $'DIM i\nDIM n = 0\nFOR i = 1 To Pow(-1, 0.5)\n  n = n + 1\nNEXT\nn'
+expect 64 '' --step-limit -1 -e '1'
+expect 64 '' --memory-limit x -e '1'
 
 # Standard input and files, with CR LF or LF line ends, and a byte order mark.
 printf 'DIM x = 3\r\nx * 2\r\n' > "$work/crlf.tzs"
