@@ -3,14 +3,13 @@
 
 #include "interview/CMasqueLanguage.h"
 #include "interview/CMasqueSaisie.h"
+#include "interview/RoutingScripts.h"
 #include "language/CToken.h"
 #include "platform/CInvalidArgException.h"
 #include "survey/CQuestion.h"
+#include "survey/CQuestionnaire.h"
 
 namespace {
-
-// Stored form: question references are read as IDs.
-constexpr BYTE kStoredForm = 0;
 
 // Frees the condition's code on every way out, exceptions included.
 struct CodeGuard {
@@ -31,10 +30,11 @@ int SurveyOutputConditions::QuestionAt(int startPosition) {
 KelOutputConditions::Outcome SurveyOutputConditions::Test(const CString& condition, int questionId) {
     CodeGuard compiled;
     {
-        // Compiled in the survey-only form for the question, as routing conditions are.
-        CMasqueLanguage compiler(m_interview ? m_interview->m_pQuestionnaire : nullptr, questionId);
+        // Compiled as routing conditions are: stored form, for the question, one value.
+        CQuestionnaire noSurvey;
+        CQuestionnaire* survey = m_interview && m_interview->m_pQuestionnaire ? m_interview->m_pQuestionnaire : &noSurvey;
         int error = 0, start = 0, length = 0;
-        if (!compiler.CompileScript(condition, &compiled.code, &error, &start, &length, kStoredForm))
+        if (!CompileSurveyScript(*survey, questionId, condition, &compiled.code, &error, &start, &length))
             return Outcome::Failed;
     }
     // Run at positions 0 and 0, without context or element: the current
@@ -46,7 +46,5 @@ KelOutputConditions::Outcome SurveyOutputConditions::Test(const CString& conditi
         if (m_interview) m_interview->NotifyEvaluationFailed(runError, condition);
         return Outcome::Failed;
     }
-    // A condition that ends without a value (statements only) does not hold:
-    // the compiler does not yet tell how many values a script leaves.
     return result && ChoosesOutput(*result) ? Outcome::Holds : Outcome::DoesNotHold;
 }

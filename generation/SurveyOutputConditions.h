@@ -1,6 +1,7 @@
 // SurveyOutputConditions: output conditions tested over a running interview.
-// A condition is in the stored form (questions named by ID), compiled for the
-// question of the start position and run at the interview's first record.
+// A condition is in the stored form (questions named by ID) and one value,
+// compiled for the question of the start position and run at the interview's
+// first record.
 #pragma once
 
 #include "generation/KelOutputConditions.h"

@@ -40,6 +40,10 @@ const char16_t kSurvey[] = uR"(<Survey>
   </Questions>
 </Survey>)";
 
+// Splitting a text of four million commas asks for more than the run's memory
+// budget: the run fails.
+const char16_t kFailingRun[] = u"DIM s = \",\"\nDIM i\nFOR i = 1 To 22\n  s = s + s\nNEXT\ns.Split(\",\").Count";
+
 // The survey read, an interview started over it (records INTRO, Q1, AGE,
 // WHEN) with AGE answered 42.
 class SurveyConditionsTest : public ::testing::Test {
@@ -101,7 +105,9 @@ TEST_F(SurveyConditionsTest, Outcomes) {
         {"a shortcut is refused in the stored form", u"??AGE?? = 42", Outcome::Failed},
         {"a syntax error", u"1 +", Outcome::Failed},
         {"a refused comparison", u"??22?? = 1", Outcome::Failed},
-        {"a blank condition compiles to no code, whose run fails", u"  ", Outcome::Failed, true},
+        {"a blank condition is not one value", u"  ", Outcome::Failed},
+        {"statements only are not one value", u"DIM a = 1", Outcome::Failed},
+        {"a run past the memory budget fails and is told", kFailingRun, Outcome::Failed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,9 +126,9 @@ TEST_F(SurveyConditionsTest, Outcomes) {
 
 TEST_F(SurveyConditionsTest, ARunFailureWithoutHostIsSilent) {
     SurveyOutputConditions conditions(&m_interview);
-    EXPECT_EQ(conditions.Test(u"  ", -1), Outcome::Failed);
+    EXPECT_EQ(conditions.Test(kFailingRun, -1), Outcome::Failed);
     SurveyOutputConditions noInterview(nullptr);
-    EXPECT_EQ(noInterview.Test(u"  ", -1), Outcome::Failed);
+    EXPECT_EQ(noInterview.Test(kFailingRun, -1), Outcome::Failed);
     EXPECT_EQ(noInterview.Test(u"1 + 1", -1), Outcome::Holds);
     EXPECT_TRUE(m_host.notices.empty());
 }
