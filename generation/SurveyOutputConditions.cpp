@@ -32,7 +32,8 @@ KelOutputConditions::Outcome SurveyOutputConditions::Test(const CString& conditi
     {
         // Compiled as routing conditions are: stored form, for the question, one value.
         CQuestionnaire noSurvey;
-        CQuestionnaire* survey = m_interview && m_interview->m_pQuestionnaire ? m_interview->m_pQuestionnaire : &noSurvey;
+        CQuestionnaire* survey = m_interview && m_interview->m_pQuestionnaire ? m_interview->m_pQuestionnaire
+                                                                              : &noSurvey;
         int error = 0, start = 0, length = 0;
         if (!CompileSurveyScript(*survey, questionId, condition, &compiled.code, &error, &start, &length))
             return Outcome::Failed;
