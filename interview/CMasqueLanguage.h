@@ -98,6 +98,8 @@ public:
     int GetRandomSeedOffset() override;
     // 33: empties the Write buffer, then runs the code.
     bool Execute(CodeVector* code, CToken** result, int* runError, void* context) override;
+    // The nesting depth the running script was given as its run context (0 when none).
+    int NestingDepth() const;
 
     // The core's pipeline stays in reach beside the typed-form compiler below.
     using CTazmoLanguage::CompileScript;

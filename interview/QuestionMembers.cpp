@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "interview/CMasqueLanguage.h"
+#include "interview/KelMembers.h"
 #include "interview/CMasqueModality.h"
 #include "interview/CMasqueSaisie.h"
 #include "interview/QuestionTypeName.h"
@@ -468,12 +469,8 @@ bool CMasqueLanguage::EvaluateQuestionMethod(CToken* token, CodeVector& code) {
 bool EvaluateQuestionProperty(CTazmoLanguage* language, CToken* member, CodeVector& code, int* runError) {
     const CToken* receiver = CTazmoLanguage::GetOperand(code, member, 0);
     if (receiver && receiver != member) {
-        switch (receiver->m_staticType) {
-        case VT_Response: return EvaluateResponseProperty(language, member, code, runError);
-        case VT_KelProperty: return EvaluateKelPropertyObject(language, member, code, runError);
-        case VT_KelContent: return EvaluateKelContentProperty(language, member, code, runError);
-        default: break;
-        }
+        if (receiver->m_staticType == VT_Response) return EvaluateResponseProperty(language, member, code, runError);
+        if (EvaluateKelReceiverMember(language, member, code, runError)) return true;
     }
     auto* survey = dynamic_cast<CMasqueLanguage*>(language);
     const CQuestion* q =
