@@ -9,6 +9,7 @@
 
 #include "language/CTazmoLanguage.h"
 #include "language/RunMeter.h"
+#include "platform/CObArray.h"
 #include "platform/CString.h"
 
 class CElement;
@@ -36,6 +37,18 @@ public:
     ~CMasqueLanguage() override; // 0
 
     // --- Slots, in slot order ----------------------------------------------
+    // 1: the question methods EntryCodetoIndex, IndexToEntryCode,
+    // IndexToEntryCodeStr and Iteration take their arguments (core first).
+    bool ReduceMethodCall(CToken*& pendingCall, CodeVector& code, OperandStack& operands, VariableMap& variables,
+                          int* errorCode, int* errorStart, int* errorLength) override;
+    // 2: the members of questions, responses and KEL properties that the
+    // survey table leaves unbound (core first).
+    bool CheckReceiverType(CToken* receiver, CToken* member, int* errorCode) override;
+    // 3: the question methods above get their receiver (core first).
+    bool CheckMutableReceiver(CToken* receiver, CToken* member, int* errorCode) override;
+    // 4: a question stands for its Value, a response for its Index, the
+    // browser for its Name; other operands stand for themselves.
+    CToken* CoerceOperand(CToken* operand, CodeVector& code, int* errorCode) override;
     // 5: Write and WriteEncoded take exactly one argument (132 at the statement).
     bool ReduceWrite(CToken*& pendingCall, CodeVector& code, OperandStack& operands, VariableMap& variables,
                      int* errorCode, int* errorStart, int* errorLength) override;
@@ -75,6 +88,11 @@ public:
     // 24: the question as an object whose number is its record in the current
     // loop context (-1 when none).
     bool EvaluateQuestionObject(CToken* token) override;
+    // 25, 26: the core's members first, then the survey members without a
+    // handler: of questions, responses and KEL properties (run error 152 when
+    // a question without options is asked for its responses).
+    bool EvaluateProperty(CToken* token, CodeVector& code, int* runError) override;
+    bool EvaluateMethod(CToken* token, CodeVector& code, int* runError) override;
     // 27: Write appends the text of its argument (slot 28) to the Write
     // buffer, WriteEncoded its HTML encoding; the buffer counts in the run's
     // memory budget.
@@ -88,6 +106,8 @@ public:
     int GetRandomSeedOffset() override;
     // 33: empties the Write buffer, then runs the code.
     bool Execute(CodeVector* code, CToken** result, int* runError, void* context) override;
+    // The nesting depth the running script was given as its run context (0 when none).
+    int NestingDepth() const;
 
     // The core's pipeline stays in reach beside the typed-form compiler below.
     using CTazmoLanguage::CompileScript;
@@ -97,10 +117,9 @@ public:
     static bool CompileScript(CMasqueLanguage& language, const CString& script, CodeVector* code,
                               bool singleExpression, int* errorCode, int* errorStart, int* errorLength);
 
-    // The run context of a script that a text pass runs at the depth, and the
-    // depth of the script running (0 for a run without that context).
+    // The run context of a script that a text pass runs at the depth, which
+    // NestingDepth reads back.
     static void* TextDepthContext(int depth);
-    int RunTextDepth() const;
 
     // The question at the index, or null outside the survey's questions (or without one).
     static CQuestion* QuestionIn(const CQuestionnaire* questionnaire, int index);
@@ -129,6 +148,16 @@ public:
     // One of the quotas of the interview's quota text holds.
     static bool IsQuotaReached(CMasqueLanguage* language, const CMasqueSaisie& saisie);
 
+    // --- Members of questions and responses -------------------------------------
+    // The response objects of a closed question at the record (-1: none),
+    // appended to out, which the caller then owns: in the given order without
+    // a record, else in display order with their order, hidden, selected and
+    // rank; availableOnly keeps the objects not hidden. False for a question
+    // that is not closed.
+    bool BuildResponseObjects(int questionIndex, int record, CObArray& out, bool availableOnly);
+    // The record of a question value: its number when it lies in the tree, else -1.
+    int RecordOfValue(const CToken& value) const;
+
     // A new copy of a response object with its owner question; null for
     // anything else.
     static CObject* CloneModality(const CObject* source);
@@ -155,6 +184,11 @@ public:
     MemoryCharge m_writeCharge;           // the buffer's bytes in the run's budget
 
 private:
+    // The members without a handler, by receiver: of a question value (the
+    // question and its record), of a response or an array of responses.
+    bool EvaluateQuestionMember(CToken* token, const CToken& receiver, int* runError);
+    void EvaluateResponseMember(CToken* token, const CToken& receiver);
+    bool EvaluateQuestionMethod(CToken* token, CodeVector& code);
     // The position of a code, through the context's memo when there is one.
     bool FindModalityIndex(int questionIndex, int code, int* position);
     // Records in states 4 and 5 before the position, of those in states 0, 4 and 5.

@@ -51,7 +51,3 @@ bool CMasqueLanguage::EvaluateWrite(CToken* token, CodeVector& code) {
 void* CMasqueLanguage::TextDepthContext(int depth) {
     return reinterpret_cast<void*>(static_cast<intptr_t>(depth));
 }
-
-int CMasqueLanguage::RunTextDepth() const {
-    return static_cast<int>(reinterpret_cast<intptr_t>(m_runContext));
-}

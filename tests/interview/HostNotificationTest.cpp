@@ -9,7 +9,7 @@
 
 #include "interview/CMasqueSaisie.h"
 #include "platform/CWnd.h"
-#include "tests/interview/RecordingHost.h"
+#include "tests/interview/HostRecorder.h"
 #include "tests/support/U8.h"
 
 namespace {
@@ -32,14 +32,14 @@ TEST(HostNotification, MessageNumbers) {
 }
 
 TEST(HostNotification, ScriptErrorHandsTheHostARecord) {
-    RecordingHost host;
+    HostRecorder host;
     CMasqueSaisie saisie;
     saisie.m_pHost = &host;
     CString script(u"1 +");
     saisie.ReportScriptError(script, 101, 3, 1);
     script = u"changed after the call";
     ASSERT_EQ(host.received.size(), 1u);
-    const Received& r = host.received[0];
+    const ReceivedMessage& r = host.received[0];
     EXPECT_EQ(r.message, WM_SCRIPT_ERROR);
     EXPECT_EQ(r.wParam, 0u);
     ASSERT_NE(r.error, nullptr);
@@ -50,7 +50,7 @@ TEST(HostNotification, ScriptErrorHandsTheHostARecord) {
 }
 
 TEST(HostNotification, UnknownQuestionAndFailedRun) {
-    RecordingHost host;
+    HostRecorder host;
     CMasqueSaisie saisie;
     saisie.m_pHost = &host;
     saisie.NotifyUnknownQuestion(u"Q99", u"Q99;Q98");
@@ -65,7 +65,7 @@ TEST(HostNotification, UnknownQuestionAndFailedRun) {
 }
 
 TEST(HostNotification, TheHostMayChangeAStringItIsGiven) {
-    RecordingHost host;
+    HostRecorder host;
     CMasqueSaisie saisie;
     saisie.m_pHost = &host;
     CString path(u"../Resources/Survey/");
@@ -81,7 +81,7 @@ TEST(HostNotification, NothingIsSentWithoutAWindow) {
     saisie.NotifyEvaluationFailed(1, u"");
     EXPECT_FALSE(saisie.SendToHost(WM_INTERVIEW_STARTED, 0, 0));
 
-    RecordingHost host;
+    HostRecorder host;
     saisie.m_pHost = &host;
     EXPECT_TRUE(saisie.HasHostWindow());
     host.DestroyWindow(); // a host object whose window is gone

@@ -14,6 +14,7 @@
 #include "interview/TextInsertionHook.h"
 #include "kel/CKelControl.h"
 #include "language/CompiledCode.h"
+#include "survey/CMediaResource.h"
 #include "survey/CModalite.h"
 #include "tests/interview/ScriptTestSupport.h"
 #include "tests/interview/TextTestSupport.h"
@@ -147,7 +148,7 @@ TEST(TextPasses, ErrorsReachTheHost) {
             continue;
         }
         ASSERT_EQ(f.host.received.size(), 1u);
-        const Received& r = f.host.received[0];
+        const ReceivedMessage& r = f.host.received[0];
         ASSERT_EQ(r.message, c.message);
         if (c.message == WM_SCRIPT_ERROR) {
             ASSERT_NE(r.error, nullptr);
@@ -239,7 +240,7 @@ TEST(TextPasses, ScriptsRunAtTheNextDepth) {
     ASSERT_TRUE(language.CompileScript(u"1", &code.Code(), &error, &start, &length, 1));
     CToken* result = nullptr;
     ASSERT_TRUE(language.Execute(&code.Code(), &result, &runError, CMasqueLanguage::TextDepthContext(12)));
-    EXPECT_EQ(language.RunTextDepth(), 12);
+    EXPECT_EQ(language.NestingDepth(), 12);
 }
 
 TEST(TextPasses, DepthGuard) {
@@ -255,10 +256,37 @@ TEST(TextPasses, DepthGuard) {
     EXPECT_EQ(f.Expand(text, -1, true, CMasqueSaisie::kMaxTextDepth + 1), U8(text));
     const auto loops = f.host.Of(WM_INFINITE_LOOP);
     ASSERT_EQ(loops.size(), 3u); // one per pass
-    for (const Received* r : loops) EXPECT_EQ(U8(r->second), U8(text));
+    for (const ReceivedMessage* r : loops) EXPECT_EQ(U8(r->second), U8(text));
     // Without a host the guard holds silently.
     f.saisie->m_pHost = nullptr;
     EXPECT_EQ(f.Expand(text, -1, true, 51), U8(text));
+}
+
+// A content whose template asks for its own text: each level one deeper,
+// until the passes at depth 51 leave it as it is.
+TEST(TextPasses, AContentAskingForItsOwnTextStopsAtTheDepthGuard) {
+    TextFixture f;
+    f.WithHost();
+    auto* resource = dynamic_cast<CMediaResource*>(f.survey.Resources[size_t(f.packageResource)]);
+    ASSERT_NE(resource, nullptr);
+    auto* package = dynamic_cast<CKelControl*>(resource->Package);
+    ASSERT_NE(package, nullptr);
+    auto* output = new CKelControlOutput();
+    auto* content = new CKelControlContent();
+    content->m_type = kelContentHtml;
+    content->m_mode = kelModeDynamic;
+    content->m_fileName = u"page.html";
+    output->m_contents = {content};
+    package->m_outputs = {output};
+    f.element.OutputIndex = 0;
+    const char16_t page[] = u"x{%:=CurrentKEL.GetContent(\"dynamic/page.html\").ToText()%}";
+    package->m_dynamicTexts[u"page.html"] = page;
+    InstallInterviewLayer();
+    EXPECT_EQ(f.Expand(page), std::string(51, 'x') + U8(page));
+    const auto loops = f.host.Of(WM_INFINITE_LOOP);
+    ASSERT_EQ(loops.size(), 3u); // the three passes of the innermost text
+    for (const ReceivedMessage* r : loops) EXPECT_EQ(U8(r->second), U8(page));
+    EXPECT_TRUE(f.host.Of(WM_SCRIPT_ERROR).empty());
 }
 
 size_t Count(const std::string& text, const std::string& part) {

@@ -9,7 +9,7 @@
 #include "interview/CMasqueSaisie.h"
 #include "survey/CElement.h"
 #include "survey/CQuestionnaire.h"
-#include "tests/interview/RecordingHost.h"
+#include "tests/interview/HostRecorder.h"
 #include "tests/support/FixedClock.h"
 
 class CModalite;
@@ -34,7 +34,7 @@ struct TextFixture {
     FixedClock clock{1700000000};
     CQuestionnaire survey;
     std::unique_ptr<CMasqueSaisie> saisie;
-    RecordingHost host;
+    HostRecorder host;
     CElement element; // Resource: the package resource; Response 7
     int packageResource = -1;
 };

@@ -1,4 +1,4 @@
-// RecordingHost: a host window that keeps every notification it receives,
+// HostRecorder: a host window that keeps every notification it receives,
 // with the texts its parameters point at read during the call and the script
 // error records it takes over.
 #pragma once
@@ -10,7 +10,7 @@
 #include "platform/CString.h"
 #include "platform/CWnd.h"
 
-struct Received {
+struct ReceivedMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
@@ -18,24 +18,24 @@ struct Received {
     std::unique_ptr<ScriptErrorRecord> error;
 };
 
-class RecordingHost : public CWnd {
+class HostRecorder : public CWnd {
 public:
-    RecordingHost() { CreateSink(); }
-    ~RecordingHost() override { DestroyWindow(); }
+    HostRecorder() { CreateSink(); }
+    ~HostRecorder() override { DestroyWindow(); }
 
     // The messages received with that number.
-    std::vector<const Received*> Of(UINT message) const {
-        std::vector<const Received*> found;
-        for (const Received& r : received)
+    std::vector<const ReceivedMessage*> Of(UINT message) const {
+        std::vector<const ReceivedMessage*> found;
+        for (const ReceivedMessage& r : received)
             if (r.message == message) found.push_back(&r);
         return found;
     }
 
-    std::vector<Received> received;
+    std::vector<ReceivedMessage> received;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        Received r{message, wParam, lParam, {}, {}, nullptr};
+        ReceivedMessage r{message, wParam, lParam, {}, {}, nullptr};
         switch (message) {
         case WM_SCRIPT_ERROR:
             r.error.reset(reinterpret_cast<ScriptErrorRecord*>(lParam));
