@@ -257,3 +257,266 @@ const JsonCase kOrdinaryCases[] = {
 TEST(JsonDescription, OtherValuesKeepTheirText) { RunCases(kOrdinaryCases, std::size(kOrdinaryCases)); }
 
 } // namespace
+
+namespace {
+
+// The iteration record right above the record of a shortcut's occurrence.
+CReponse& IterationAbove(Interview& i, const char16_t* shortcut, int occurrence) {
+    const int record = RecordOf(*i.saisie, shortcut, occurrence);
+    return *i.saisie->GetResponseAt(i.saisie->GetResponseAt(record)->Parent);
+}
+
+// The counter loop's iterations answered as an interview holds them: 1, 2 in each OUTER iteration.
+void CountInner(Interview& i) {
+    for (int k = 0; k < 4; ++k) Answer(*i.saisie, u"INNER", k, k % 2 ? u"2" : u"1");
+}
+
+#define N_HEAD R"({"shortcut":"N","shortCaption":"","longCaption":"","type":"numeric",)" NO_BOUNDS \
+               R"("isAllowDK":false,"isOrdered":false,"isInLoop":true)"
+
+const JsonCase kIterationCases[] = {
+    {"both loops, outermost first", nullptr, CountInner, u"N", 2, u"N",
+     N_HEAD R"(,"iterations":{"OUTER":2,"INNER":1}})", true},
+    {"the last iteration of each", nullptr, CountInner, u"N", 3, u"N",
+     N_HEAD R"(,"iterations":{"OUTER":2,"INNER":2}})", true},
+    {"a loop question inside a loop has its outer iterations", nullptr, CountInner, u"N", 3, u"INNER",
+     R"({"shortcut":"INNER","shortCaption":"","longCaption":"","type":"numeric-loop",)" NO_BOUNDS
+     R"("isAllowDK":false,"isOrdered":false,"isInLoop":true,"iterations":{"OUTER":2}})",
+     true},
+    {"a counter iteration without value gives -2", nullptr, nullptr, u"N", 1, u"N",
+     N_HEAD R"(,"iterations":{"OUTER":1,"INNER":-2}})", true},
+    {"a counter that is no integer gives -2", nullptr,
+     [](Interview& i) {
+         CountInner(i);
+         IterationAbove(i, u"N", 1).Value = u"two";
+     },
+     u"N", 1, u"N", N_HEAD R"(,"iterations":{"OUTER":1,"INNER":-2}})", true},
+    {"a table loop's code that is none of its options gives 0", nullptr,
+     [](Interview& i) {
+         CountInner(i);
+         CReponse& inner = IterationAbove(i, u"N", 0);
+         i.saisie->GetResponseAt(inner.Parent)->Value = u"99";
+     },
+     u"N", 0, u"N", N_HEAD R"(,"iterations":{"OUTER":0,"INNER":1}})", true},
+    {"a loop's shortcut is escaped as a member name",
+     [](Interview& i) { i.Q(u"OUTER").Shortcut = u"O\"U\\T\x01"; }, CountInner, u"N", 0, u"N",
+     N_HEAD R"(,"iterations":{"O\"U\\T\u0001":1,"INNER":1}})", true},
+    {"a question in no loop", nullptr, nullptr, u"N", 0, u"SOLO",
+     R"({"shortcut":"SOLO","shortCaption":"","longCaption":"","type":"numeric",)" NO_BOUNDS
+     R"("isAllowDK":false,"isOrdered":false,"isInLoop":false})",
+     true},
+};
+
+TEST(JsonDescription, LoopIterations) {
+    // ReadNestedSurvey's iteration counts, given to the fixture's reading.
+    for (const JsonCase& c : kIterationCases) {
+        Interview interview(kNestedSurvey);
+        interview.Q(u"OUTER").MaxResponse = 2;
+        interview.Q(u"OTHER").MaxResponse = 1;
+        if (c.survey) c.survey(interview);
+        interview.Start();
+        if (c.answers) c.answers(interview);
+        const int position = RecordOf(*interview.saisie, c.at, c.occurrence);
+        ASSERT_GE(position, 0) << c.label;
+        CMasqueLanguage language(interview.saisie.get(), position, position, nullptr, nullptr);
+        const std::string text = TextOf(language, c.script);
+        EXPECT_EQ(text, c.text) << c.label;
+        ExpectCompactJson(text, c.label);
+    }
+}
+
+TEST(JsonDescription, EscapedLoopShortcutReadsBack) {
+    Interview interview(kNestedSurvey);
+    interview.Q(u"OUTER").MaxResponse = 2;
+    const CString name = u"a\"b\\c\n\x1f";
+    interview.Q(u"OUTER").Shortcut = name;
+    interview.Start();
+    CountInner(interview);
+    const int position = RecordOf(*interview.saisie, u"N", 2);
+    CMasqueLanguage language(interview.saisie.get(), position, position, nullptr, nullptr);
+    const std::string text = TextOf(language, u"N.ToString()");
+    EXPECT_EQ(JsonAt(text, "/iterations/" + U8(name)), "2") << text;
+    EXPECT_EQ(JsonAt(text, "/iterations/INNER"), "1") << text;
+}
+
+// Makes the token a question value by hand: the question at the index, at the record.
+void SetQuestionValue(CToken& value, int index, int record) {
+    value.m_type = VT_Question;
+    value.m_refIndex = index;
+    value.m_number = record;
+}
+
+TEST(JsonDescription, TypeOfEveryKindOfQuestion) {
+    struct Kind {
+        int16_t element, type, multiple;
+        const char* name;
+    };
+    const Kind kinds[] = {
+        {CQuestion::Chapter, 0, 0, "chapter"},
+        {CQuestion::Question, CQuestion::QuestionClosed, 0, "single"},
+        {CQuestion::Question, CQuestion::QuestionClosed, 1, "multiple"},
+        {CQuestion::Question, CQuestion::QuestionClosed6, 0, "single"},
+        {CQuestion::Question, CQuestion::QuestionClosed7, 1, "multiple"},
+        {CQuestion::Question, CQuestion::QuestionClosed8, 0, "single"},
+        {CQuestion::Question, CQuestion::QuestionClosed8, 1, "multiple"},
+        {CQuestion::Question, CQuestion::QuestionOther2, 0, ""},
+        {CQuestion::Question, CQuestion::QuestionDate, 0, "datetime"},
+        {CQuestion::Question, CQuestion::QuestionOpen, 0, "open"},
+        {CQuestion::Question, CQuestion::QuestionNumeric, 0, "numeric"},
+        {CQuestion::Loop, CQuestion::LoopTable, 0, "loop"},
+        {CQuestion::Loop, CQuestion::LoopIteration, 0, "single-loop"},
+        {CQuestion::Loop, CQuestion::LoopPreliminary, 0, "multiple-loop"},
+        {CQuestion::Loop, CQuestion::LoopCounter, 0, "numeric-loop"},
+        {CQuestion::Loop, 9, 0, ""},
+        {7, 1, 0, ""},
+    };
+    Interview interview;
+    const int index = IndexOf(interview.survey, u"WHY");
+    CQuestion& q = interview.Q(u"WHY");
+    // The survey-only form: no interview, so no record and no iterations.
+    CMasqueLanguage language(&interview.survey, 6);
+    for (const Kind& k : kinds) {
+        q.ElementType = k.element;
+        q.QuestionType = k.type;
+        q.Multiple = k.multiple;
+        CToken value;
+        SetQuestionValue(value, index, 0);
+        const std::string text = U8(language.ValueToString(&value));
+        const std::string expected = R"({"shortcut":"WHY","shortCaption":"","longCaption":"","type":")" +
+                                     std::string(k.name) + R"(",)" NO_BOUNDS
+                                     R"("isAllowDK":false,"isOrdered":false,"isInLoop":false})";
+        EXPECT_EQ(text, expected) << k.element << "/" << k.type << "/" << k.multiple;
+        ExpectCompactJson(text, k.name);
+    }
+}
+
+TEST(JsonDescription, ValuesWithoutQuestionOrObject) {
+    Interview interview;
+    interview.Start();
+    CMasqueLanguage language(interview.saisie.get(), 0, 0, nullptr, nullptr);
+    CQuestion& gender = interview.Q(u"GENDER");
+
+    struct Case {
+        const char* label;
+        std::function<void(CToken&)> make;
+        const char* text;
+    };
+    auto responses = [&](CToken& t, bool withHole) {
+        CObArray objects;
+        auto* man = new CMasqueModality(interview.Option(u"GENDER", 0), &gender);
+        man->m_index = 1;
+        objects.Add(man);
+        if (withHole) objects.Add(nullptr);
+        t.SetObjectArray(objects);
+    };
+    const Case cases[] = {
+        {"a question value without a question", [](CToken& t) { SetQuestionValue(t, -1, -1); }, ""},
+        {"a question index past the survey's questions", [](CToken& t) { SetQuestionValue(t, 1000, -1); }, ""},
+        {"a record outside the tree counts as none",
+         [&](CToken& t) { SetQuestionValue(t, IndexOf(interview.survey, u"SCORE"), 100000); },
+         R"({"shortcut":"SCORE","shortCaption":"","longCaption":"","type":"numeric",)" NO_BOUNDS
+         R"("isAllowDK":false,"isOrdered":false,"isInLoop":false})"},
+        {"a response without object", [](CToken& t) { t.m_type = VT_Response; }, ""},
+        {"an element without object is null", [&](CToken& t) { responses(t, true); },
+         R"([{"index":1,"entryCode":"M","caption":"A man","isExclusive":false,"resourceUrl":"","factor":1.5,)"
+         R"("isSelected":false,"rank":0},null])"},
+        {"an empty response array", [](CToken& t) { t.SetObjectArray(CObArray()); }, "[]"},
+        {"copied elements lose their objects",
+         [&](CToken& t) {
+             CToken source;
+             responses(source, false);
+             t.CopyValue(source);
+         },
+         "[null]"},
+    };
+    for (const Case& c : cases) {
+        CToken value;
+        c.make(value);
+        const std::string text = U8(language.ValueToString(&value));
+        EXPECT_EQ(text, c.text) << c.label;
+        if (!text.empty()) ExpectCompactJson(text, c.label);
+    }
+
+    // A response array nested deeper keeps the core's text.
+    CToken nested;
+    nested.m_type = VT_Response;
+    nested.m_arrayDepth = 2;
+    responses(*nested.GetItem(0), true);
+    EXPECT_EQ(U8(language.ValueToString(&nested)), U8(nested.ToString(language.GetLocaleId())));
+    EXPECT_EQ(U8(language.ValueToString(&nested)), ";");
+}
+
+TEST(JsonDescription, PairWriters) {
+    struct Case {
+        const char* label;
+        std::function<void(CString*)> write;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"int", [](CString* o) { JsonIntPair(o, u"rank", 3); }, R"("rank":3)"},
+        {"negative int", [](CString* o) { JsonIntPair(o, u"n", -2147483647 - 1); }, R"("n":-2147483648)"},
+        {"largest int", [](CString* o) { JsonIntPair(o, u"n", 2147483647); }, R"("n":2147483647)"},
+        {"true", [](CString* o) { JsonBoolPair(o, u"b", true); }, R"("b":true)"},
+        {"false", [](CString* o) { JsonBoolPair(o, u"b", false); }, R"("b":false)"},
+        {"NR", [](CString* o) { JsonNumberPair(o, u"x", NR); }, R"("x":-999999.99)"},
+        {"a fraction", [](CString* o) { JsonNumberPair(o, u"x", 0.1); }, R"("x":0.1)"},
+        {"sixteen digits", [](CString* o) { JsonNumberPair(o, u"x", 1.0 / 3); }, R"("x":0.3333333333333333)"},
+        // Exponents of three digits, as the platform's "%.16g" writes them: JSON allows them.
+        {"an exponent", [](CString* o) { JsonNumberPair(o, u"x", 1e21); }, R"("x":1e+021)"},
+        {"a small exponent", [](CString* o) { JsonNumberPair(o, u"x", -2.5e-7); }, R"("x":-2.5e-007)"},
+        {"infinity", [](CString* o) { JsonNumberPair(o, u"x", -std::numeric_limits<double>::infinity()); },
+         R"("x":null)"},
+        {"not a number", [](CString* o) { JsonNumberPair(o, u"x", std::nan("")); }, R"("x":null)"},
+        {"a plain text", [](CString* o) { JsonStringPair(o, u"s", u"plain text"); }, R"("s":"plain text")"},
+        {"an empty text", [](CString* o) { JsonStringPair(o, u"s", u""); }, R"("s":"")"},
+        {"quote and backslash", [](CString* o) { JsonStringPair(o, u"s", u"a\"b\\c\\\""); },
+         R"("s":"a\"b\\c\\\"")"},
+        {"short escapes", [](CString* o) { JsonStringPair(o, u"s", u"\b\t\n\f\r"); }, R"("s":"\b\t\n\f\r")"},
+        {"other controls", [](CString* o) { JsonStringPair(o, u"s", std::u16string_view(u"\0\x0b\x1b\x1f", 4)); },
+         R"("s":"\u0000\u000b\u001b\u001f")"},
+        {"blank, DEL and beyond ASCII unchanged",
+         [](CString* o) { JsonStringPair(o, u"s", u" /\x7f\u00e9\u2028\U0001F600"); },
+         "\"s\":\" /\x7f\u00e9\u2028\U0001F600\""},
+        {"a name with a quote, a backslash and a control",
+         [](CString* o) { JsonIntPair(o, u"a\"b\\c\td", 1); }, R"("a\"b\\c\td":1)"},
+    };
+    for (const Case& c : cases) {
+        CString out = u"{";
+        c.write(&out);
+        const std::string text = U8(out);
+        EXPECT_EQ(text, std::string("{") + c.text) << c.label;
+        EXPECT_EQ(JsonError(text + "}"), "") << c.label;
+    }
+}
+
+TEST(JsonDescription, EveryControlCharacterReadsBack) {
+    std::u16string all;
+    for (char16_t ch = 0; ch < 0x20; ++ch) all += ch;
+    all += u"\"\\ end";
+    CString out = u"{";
+    JsonStringPair(&out, all, all);
+    out += u'}';
+    const std::string text = U8(out);
+    EXPECT_EQ(JsonError(text), "") << text;
+    EXPECT_EQ(JsonAt(text, "/" + U8(CString(all))), U8(CString(all)));
+    // Nothing but the escapes: every character below 0x20 became a backslash sequence.
+    for (char ch : text) EXPECT_GE(static_cast<unsigned char>(ch), 0x20u);
+}
+
+TEST(JsonDescription, CaptionReadsBackAsWritten) {
+    Interview interview;
+    const CString caption = u"Say \"yes\" \\ or\r\nno\t\x02 — ok";
+    interview.Option(u"GENDER", 1).SetCaption(1033, caption);
+    interview.Q(u"GENDER").LongCaption[1033] = caption;
+    interview.Start();
+    CMasqueLanguage language(interview.saisie.get(), 0, 0, nullptr, nullptr);
+    const std::string responses = TextOf(language, u"GENDER.Responses");
+    EXPECT_EQ(JsonAt(responses, "/1/caption"), U8(caption)) << responses;
+    EXPECT_EQ(JsonAt(responses, "/0/caption"), "A man");
+    EXPECT_EQ(JsonAt(responses, "/1/factor"), "-999999.99");
+    const std::string question = TextOf(language, u"GENDER");
+    EXPECT_EQ(JsonAt(question, "/longCaption"), U8(caption)) << question;
+    EXPECT_EQ(JsonAt(question, "/iterations"), "absent");
+}
+
+} // namespace
