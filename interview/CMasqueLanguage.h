@@ -89,6 +89,9 @@ public:
     // a question without options is asked for its responses).
     bool EvaluateProperty(CToken* token, CodeVector& code, int* runError) override;
     bool EvaluateMethod(CToken* token, CodeVector& code, int* runError) override;
+    // 28: questions, responses and arrays of responses as their JSON
+    // description (JsonDescription.h); other values as the core writes them.
+    CString ValueToString(CToken* value) override;
     // 29: Question values are not copied; Response values get cloned objects.
     void AssignValue(CToken* target, CToken* source) override;
     // 30: the interview's LCID, else the survey's current language.
