@@ -97,6 +97,9 @@ public:
     // buffer, WriteEncoded its HTML encoding; the buffer counts in the run's
     // memory budget.
     bool EvaluateWrite(CToken* token, CodeVector& code) override;
+    // 28: questions, responses and arrays of responses as their JSON
+    // description (JsonDescription.h); other values as the core writes them.
+    CString ValueToString(CToken* value) override;
     // 29: Question values are not copied; Response values get cloned objects.
     void AssignValue(CToken* target, CToken* source) override;
     // 30: the interview's LCID, else the survey's current language.

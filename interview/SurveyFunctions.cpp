@@ -236,7 +236,7 @@ void SurveyCall::OrderOf() {
         m_saisie->RotateOrder(q->RotationType, q->RotationKey, q->ID, children);
         for (DWORD child : children) order.push_back(child);
     } else if (q && m_saisie) {
-        const int record = m_saisie->FindResponseInContext(q, m_language.m_position, true);
+        const int record = m_saisie->FindResponseInContext(q, m_language.m_position, false);
         if (record >= 0 && record < m_saisie->GetResponseCount()) {
             CopiedOptions options;
             q->CopyModalities(options.copies);

@@ -389,7 +389,7 @@ TEST(SurveyFunctions, DisplayOrders) {
              f.Question(u"INTRO").RotationKey = 0;
          },
          u"OrderOf(\"INTRO\")", u"AGE", "[0:2 1:3 2:4 3:5 4:6 5:1]"},
-        {"a question of a loop outside it", nullptr, u"OrderOf(\"LIKES\")", u"AGE", "[]"},
+        {"a question of a loop outside it: its first record", nullptr, u"OrderOf(\"LIKES\")", u"AGE", "[0:1 1:2]"},
         {"a question of a loop inside it", nullptr, u"OrderOf(\"LIKES\")", u"RATE", "[0:1 1:2]"},
     };
     for (const auto& c : cases) {

@@ -87,6 +87,16 @@ TEST(TextPasses, MarksAnywhereInTheTextAreRead) {
               "<script>if (a = d) x = y  w;</script>");
 }
 
+// Questions and responses are written through slot 28: their JSON description.
+TEST(TextPasses, WriteGivesQuestionsAndResponsesAsJson) {
+    TextFixture f;
+    const std::string question = f.Expand(u"{%:=Q1%}", f.Record(u"Q1"));
+    EXPECT_EQ(question.rfind("{\"shortcut\":\"Q1\",", 0), 0u) << question;
+    const std::string responses = f.Expand(u"{%=Q1.Responses%}", f.Record(u"Q1"));
+    EXPECT_EQ(responses.rfind("[{&quot;index&quot;:1,", 0), 0u) << responses;
+    EXPECT_NE(responses.find("&quot;caption&quot;:&quot;Maybe&quot;"), std::string::npos);
+}
+
 TEST(TextPasses, WriteUsesTheInterviewLocaleAndInlineValuesThePoint) {
     TextFixture f;
     f.saisie->m_lcid = 0x40C;
