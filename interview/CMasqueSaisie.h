@@ -18,6 +18,7 @@
 #include "survey/CKeyInSession.h"
 #include "survey/CObjet.h"
 
+class CEcran;
 class CElement;
 class CFiltre;
 class CListe;
@@ -299,6 +300,40 @@ public:
     CString GetDateText(int record) const;
     CString GetTimeText(int record) const;
 
+    // --- Programs, routing targets and the resource path ------------------------
+    // For hosts that drive the interview screen by screen; in slot order after
+    // the interview-file operations. Each text below is expanded by the three
+    // passes at a record, with no element, depth 0 and item number -1. A
+    // routing index outside the survey's routings raises CInvalidArgException.
+
+    // The resource path from the options of the survey, then of the screen's
+    // group, then of the screen, each taken when its ResPath group is its own
+    // (use-default flag clear). With a host window: the options' test path,
+    // offered to the host by WM_RESOURCE_PATH, as the host leaves it; without:
+    // their live path. A screen in no group (-1), or none, uses the survey's
+    // and the screen's options; a group index outside the survey's groups raises.
+    virtual void UpdateResourcePath(CEcran* screen);
+    // Starts the routing's program (TargetText1) with its parameters
+    // (TargetText2), both expanded at the position, unless the low byte of
+    // field 35 is 0. Values the passes insert are data: in the parameters each
+    // lies inside one argument of the Windows split; a program text that took
+    // one is not run. The working folder is the program text up to its last
+    // '\' or '/' when that is an existing folder. Nothing waits for the
+    // program; one that cannot start is not reported.
+    virtual void ExecuteProgram(int position, int routingIndex);
+    // Kept in their places among the operations for derived interviews; they
+    // do nothing.
+    virtual void ReservedRoutingOperation(int position, int routingIndex);
+    virtual void ReservedPositionOperation(int position);
+    // Appends the routing's TargetText1, expanded at its target record, with
+    // that record: the first record of the TargetQuestion after the position,
+    // or the end of the tree (the record count) without one. False when there
+    // is no such record or the expanded text is already listed (exact compare).
+    virtual bool AddRoutingTarget(int position, int routingIndex);
+    // Removes the first pair whose text is the text expanded at the position;
+    // when none has it, or the text is empty, the last pair (if any). True.
+    virtual bool RemoveRoutingTarget(int position, const CString& text);
+
     // Sees each value the passes insert into the text they were given (not
     // owned; null: values go in as they are).
     TextInsertionHook* m_pInsertionHook = nullptr;
@@ -418,6 +453,12 @@ private:
     CString ImagesOrLabelsXml(int record, bool images);
 
     TextPassState m_textPasses;
+    // While AddRoutingTarget expands at the end of the tree: the XML-list
+    // markers take a position at or past the record count as no position.
+    bool m_markersAtEndOfTree = false;
+    class EndOfTreeScope;
+    // The routing at the index; raises outside the routings.
+    CFiltre& RoutingAt(int routingIndex) const;
 
     // The record's question when both indexes are valid, else null.
     const CQuestion* QuestionOfRecord(const CReponse& record) const;

@@ -114,7 +114,9 @@ CString CMasqueSaisie::MarkerValue(const CString& name, int position, int itemNu
     }
 
     const MarkerWord word = FindMarkerWord(name);
-    const bool given = position != -1;
+    // At the end of the tree (a routing target without question) a position
+    // past the records counts as none for the lists of a record.
+    const bool given = position != -1 && !(m_markersAtEndOfTree && position >= GetResponseCount());
     CString value;
     switch (word) {
     case MarkerWord::AgentName: value = m_agentName; break;
