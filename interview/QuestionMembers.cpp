@@ -62,45 +62,6 @@ void CodesOfRecord(const CMasqueSaisie& saisie, const CQuestion& q, int record, 
     }
 }
 
-// Answer texts of an input: a numeric answer with the locale's decimal mark,
-// a date's day and a date's time of day.
-CString NumericAnswerText(const CMasqueSaisie& saisie, const CQuestion& q, int record) {
-    const CReponse& answer = *saisie.GetResponseAt(record);
-    CString text;
-    if (q.ElementType == CQuestion::Question && q.QuestionType == CQuestion::QuestionNumeric) {
-        if (answer.State == 0) return text;
-        if (answer.Value.IsEmpty()) return q.DKEntry;
-        return FormatNumberForLocale(answer.Value, saisie.m_lcid);
-    }
-    if (IsCounterLoop(q)) {
-        CDWordArray codes;
-        saisie.GetAnsweredCodes(record, codes);
-        if (codes.GetSize() > 0 || answer.State != 0) text.Format(u"%d", codes.GetSize());
-    }
-    return text;
-}
-
-bool DateOfAnswer(const CMasqueSaisie& saisie, int record, COleDateTime* date) {
-    double value = 0.0;
-    if (!ParseDouble(saisie.GetResponseAt(record)->Value, &value) || value == NR) return false;
-    date->m_dt = value;
-    date->m_status = COleDateTime::valid;
-    return true;
-}
-
-CString DateAnswerText(const CMasqueSaisie& saisie, int record) {
-    COleDateTime date;
-    return DateOfAnswer(saisie, record, &date) ? date.Format(VAR_DATEVALUEONLY, saisie.m_lcid) : CString();
-}
-
-CString TimeAnswerText(const CMasqueSaisie& saisie, int record) {
-    COleDateTime date;
-    CString text;
-    if (DateOfAnswer(saisie, record, &date) && date.GetHour() >= 0)
-        text.Format(u"%02d:%02d", date.GetHour(), date.GetMinute());
-    return text;
-}
-
 // The optional text argument of InputName and InputValue.
 CString TypeArgument(const CodeVector& code, const CToken* member) {
     const CToken* argument = CTazmoLanguage::GetOperand(code, member, 1);
@@ -544,7 +505,7 @@ bool EvaluateInputNameValue(CTazmoLanguage* language, CToken* member, CodeVector
         }
     } else if (q->IsNumeric()) {
         if (name) named(u"C");
-        else if (record >= 0) text = NumericAnswerText(*saisie, *q, record);
+        else if (record >= 0) text = saisie->GetNumericText(record);
     } else if (q->IsOpen()) {
         if (name) named(u"S");
         else if (record >= 0) text = saisie->GetResponseAt(record)->Value;
@@ -552,7 +513,7 @@ bool EvaluateInputNameValue(CTazmoLanguage* language, CToken* member, CodeVector
         const char16_t kind = DateInputKind(*q, type);
         if (name && kind) named(kind == u'D' ? u"D" : u"T");
         else if (!name && kind && record >= 0)
-            text = kind == u'D' ? DateAnswerText(*saisie, record) : TimeAnswerText(*saisie, record);
+            text = kind == u'D' ? saisie->GetDateText(record) : saisie->GetTimeText(record);
     }
     SetText(member, text);
     return true;
