@@ -204,11 +204,14 @@ public:
     // record's question hides at this point: the link to an earlier record,
     // the response filters, then the interview's version. hidden holds one
     // flag per option (set: hidden); only the first count are read or set.
+    // Links are followed to earlier records only, without recursion, in time
+    // linear in the records they pass.
     // A record outside the tree raises CInvalidArgException.
     void GetLinkedAvailability(int record, const CDWordArray& ids, std::vector<BYTE>& hidden, int count);
     // Hides the options that the survey's type-4 routings to the record's
     // question hide. A nested request for a record whose filters are being
-    // applied, or deeper than kMaxNestedFilters, applies none.
+    // applied, or deeper than kMaxNestedFilters, applies none; nor does any
+    // past kMaxFilterTests routing tests.
     void ApplyResponseFilters(int record, const CDWordArray& ids, std::vector<BYTE>& hidden, int count);
     // The option IDs a type-4 routing hides, its condition holding at its own
     // record: its fixed list, or the options at the 1-based positions its
@@ -218,8 +221,16 @@ public:
     // Whether the code is one of the question's option IDs; position gets its
     // 0-based place (-1 when not).
     bool IsCodeOfQuestion(const CQuestion* question, int code, int* position) const;
+    // The codes answered at the record: for a loop's record GetAnsweredCodes,
+    // else its value text's integers. A record outside the tree raises
+    // CInvalidArgException.
+    void GetCodesAnsweredAt(int record, CDWordArray& codes) const;
     // How deep the response filters of requests made by scripts may nest.
     static constexpr int kMaxNestedFilters = 50;
+    // How many routing tests one request may make, those of the requests its
+    // scripts make included; past it no further filter applies (requests
+    // that branch at every level would otherwise grow exponentially).
+    static constexpr int kMaxFilterTests = 10000;
 
     // The tree as the rest of the system walks it. Each raises
     // CInvalidArgException for a record outside the tree where noted.
@@ -432,6 +443,8 @@ private:
     // Not a numbered field: the records whose response filters are being
     // applied, innermost last.
     std::vector<int> m_filteringRecords;
+    // Routing tests made since the outermost of them began.
+    int m_filterTests = 0;
     // The state of the expansion going on: the passes entered since the
     // outermost call, the nesting of value expansions (the hook sees only the
     // outermost values), and whether it passed its budget.

@@ -2,7 +2,6 @@
 // record (codes, resources, display order, hidden, selected and rank), the
 // members computed here and the handlers of the survey table.
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "interview/CMasqueLanguage.h"
@@ -14,139 +13,13 @@
 #include "language/TextUtils.h"
 #include "platform/CDWordArray.h"
 #include "platform/CStringArray.h"
-#include "survey/CListe.h"
 #include "survey/CModalite.h"
 #include "survey/CQuestion.h"
 #include "survey/CQuestionnaire.h"
-#include "survey/CReponse.h"
 
 namespace {
 
-// Link types of a record whose options depend on an earlier answer.
-enum : int16_t {
-    LinkSameAvailability = 1, // the options the target offers
-    LinkAnsweredOnly = 2,     // of those, the ones answered at the target
-    LinkAllButAnswered = 3,   // of those, the ones not answered at the target
-    LinkAnsweredSoFar = 4,    // the ones answered at the target and at the records linked to it
-    LinkNotYetAnswered = 5,   // the target's, less what the target answered (loop iterations)
-};
-
 const CMasqueModality* ModalityOf(const CToken& value) { return dynamic_cast<const CMasqueModality*>(value.m_object); }
-
-// The codes answered at a record: for a loop, those answered under its parent;
-// for a question, its value text's IDs.
-void AnsweredAt(const CMasqueSaisie& saisie, int record, CDWordArray& codes) {
-    const CQuestion* q = saisie.GetQuestionOfResponse(record);
-    if (q && q->ElementType == CQuestion::Loop) saisie.GetAnsweredCodes(record, codes);
-    else SplitToDWordArray(saisie.GetResponseAt(record)->Value, &codes);
-}
-
-// Sets the flag of every option whose ID is (among) or is not (!among) one of the codes.
-void SetFlags(const CDWordArray& ids, std::vector<BYTE>& hidden, const CDWordArray& codes, bool among, BYTE flag) {
-    const std::unordered_set<DWORD> set(codes.begin(), codes.end());
-    for (int k = 0; k < ids.GetSize(); ++k)
-        if ((set.count(ids[k]) != 0) == among) hidden[size_t(k)] = flag;
-}
-
-// The record's own question's options are offered again, whatever its link hid.
-void ShowOwnOptions(const CMasqueSaisie& saisie, int record, const CDWordArray& ids, std::vector<BYTE>& hidden) {
-    const CQuestion* q = saisie.GetQuestionOfResponse(record);
-    if (!q) return;
-    CDWordArray own;
-    for (int i = 0; i < q->Modalities.GetSize(); ++i)
-        if (const auto* option = dynamic_cast<const CModalite*>(q->Modalities[i])) own.Add(DWORD(option->ID));
-    SetFlags(ids, hidden, own, true, 0);
-}
-
-// The records after the target and before the record that reach the
-// target's question through their chain of links, in one pass: a chain only
-// runs backward, so each record's answer rests on an earlier one.
-std::vector<bool> LinkedToTarget(const CMasqueSaisie& saisie, int target, int record) {
-    const CQuestion* targetQuestion = saisie.GetQuestionOfResponse(target);
-    std::vector<bool> linked(size_t(record - target), false);
-    for (int k = target; k < record; ++k) {
-        const CQuestion* q = saisie.GetQuestionOfResponse(k);
-        if (!q || q->LinkType == CQuestion::LinkNone) continue;
-        if (targetQuestion && q->LinkSource == targetQuestion->ID) {
-            linked[size_t(k - target)] = true;
-            continue;
-        }
-        const int next = saisie.GetResponseAt(k)->LinkTarget;
-        if (next >= target && next < k) linked[size_t(k - target)] = linked[size_t(next - target)];
-    }
-    return linked;
-}
-
-// The link of a record to an earlier one, or -1.
-int EarlierTarget(const CReponse& r, int record) {
-    return r.LinkTarget >= 0 && r.LinkTarget < record ? r.LinkTarget : -1;
-}
-
-// What a record's own link adds once its target's availability applies.
-void ApplyOwnLink(const CMasqueSaisie& saisie, int record, const CDWordArray& ids, std::vector<BYTE>& hidden) {
-    const CReponse& r = *saisie.GetResponseAt(record);
-    const int target = EarlierTarget(r, record);
-    if (target < 0) return;
-    CDWordArray codes;
-    switch (r.LinkType) {
-    case LinkAnsweredOnly:
-    case LinkAllButAnswered:
-        AnsweredAt(saisie, target, codes);
-        SetFlags(ids, hidden, codes, r.LinkType == LinkAllButAnswered, 1);
-        ShowOwnOptions(saisie, record, ids, hidden);
-        break;
-    case LinkAnsweredSoFar: {
-        hidden.assign(hidden.size(), 1);
-        AnsweredAt(saisie, target, codes);
-        SetFlags(ids, hidden, codes, true, 0);
-        const std::vector<bool> linked = LinkedToTarget(saisie, target, record);
-        for (int k = target + 1; k < record; ++k) {
-            if (!linked[size_t(k - target)]) continue;
-            AnsweredAt(saisie, k, codes);
-            SetFlags(ids, hidden, codes, true, 0);
-        }
-        ShowOwnOptions(saisie, record, ids, hidden);
-        break;
-    }
-    case LinkNotYetAnswered:
-        SplitToDWordArray(saisie.GetResponseAt(target)->Value, &codes);
-        SetFlags(ids, hidden, codes, true, 1);
-        break;
-    default:
-        break;
-    }
-}
-
-// The options a record's link hides. Links of types 1, 2, 3 and 5 first take
-// their target's availability: the chain is followed to its end (to earlier
-// records only), then each link adds its own step from the far end back.
-void ApplyLink(const CMasqueSaisie& saisie, int record, const CDWordArray& ids, std::vector<BYTE>& hidden) {
-    std::vector<int> chain{record};
-    for (int k = record;;) {
-        const CReponse& r = *saisie.GetResponseAt(k);
-        const int target = EarlierTarget(r, k);
-        const bool follows = r.LinkType == LinkSameAvailability || r.LinkType == LinkAnsweredOnly ||
-                             r.LinkType == LinkAllButAnswered || r.LinkType == LinkNotYetAnswered;
-        if (target < 0 || !follows) break;
-        chain.push_back(target);
-        k = target;
-    }
-    for (auto at = chain.rbegin(); at != chain.rend(); ++at) ApplyOwnLink(saisie, *at, ids, hidden);
-}
-
-// The options hidden at a record: by its link, then by the interview's
-// version (options kept for other versions).
-void HiddenOptions(const CMasqueSaisie& saisie, int record, const CDWordArray& ids, std::vector<BYTE>& hidden) {
-    ApplyLink(saisie, record, ids, hidden);
-    const CQuestion* q = saisie.GetQuestionOfResponse(record);
-    if (saisie.m_versionId == -1 || !q) return;
-    std::vector<CModalite*> options;
-    q->GetModalities(options);
-    for (size_t k = 0; k < options.size() && k < hidden.size(); ++k) {
-        const CDWordArray& versions = options[k]->Versions;
-        if (versions.GetSize() > 0 && !CListe::Contains(versions, DWORD(saisie.m_versionId))) hidden[k] = 1;
-    }
-}
 
 // The caption of a response in the language, else in the survey's default one.
 CString CaptionOf(const CModalite& option, LCID lcid, const CQuestionnaire* survey) {
@@ -209,9 +82,9 @@ bool CMasqueLanguage::BuildResponseObjects(int questionIndex, int record, CObArr
     CDWordArray ids;
     q->GetModalityIDs(ids);
     std::vector<BYTE> hidden(size_t(ids.GetSize()), 0);
-    HiddenOptions(*m_pSaisie, record, ids, hidden);
+    m_pSaisie->GetLinkedAvailability(record, ids, hidden, ids.GetSize());
     CDWordArray answered;
-    AnsweredAt(*m_pSaisie, record, answered);
+    m_pSaisie->GetCodesAnsweredAt(record, answered);
     std::unordered_map<DWORD, int> firstPlace; // each answered code's first place among them
     for (int k = 0; k < answered.GetSize(); ++k) firstPlace.emplace(answered[k], k);
     CDWordArray positions;

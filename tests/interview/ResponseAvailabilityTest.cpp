@@ -3,6 +3,7 @@
 // (fixed lists and scripts) and the interview's version.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,24 +31,6 @@ enum : int {
     kIterations = 7, // loop of linked iterations, options 1 to 4
     kVersioned = 8,  // options 1 (all versions), 2 (version 1), 3 (versions 2 and 3)
 };
-
-// A type-4 routing of the question to the target, its condition over the
-// response IDs, hiding the fixed list.
-CFiltre* NewRouting(CQuestionnaire& survey, int questionID, int target, int16_t condition, const char16_t* responses,
-                    const char16_t* fixed) {
-    auto* routing = new CFiltre;
-    routing->ID = 1;
-    routing->Owner = &survey;
-    routing->RoutingType = CFiltre::RoutingIgnore;
-    routing->QuestionID = questionID;
-    routing->TargetQuestion = target;
-    routing->ConditionType = condition;
-    routing->Responses = responses;
-    routing->FixedListText = fixed;
-    routing->BuildResponseLists(survey);
-    survey.Routings.push_back(routing);
-    return routing;
-}
 
 class Availability : public ::testing::Test {
 protected:
@@ -95,6 +78,14 @@ protected:
         CReponse* r = saisie->GetResponseAt(Record(id, occurrence));
         r->State = 2;
         r->Value = value;
+    }
+    // The plain question links to no question of the survey, its record to the target.
+    void RelinkPlain(int target) {
+        CReponse* record = saisie->GetResponseAt(Record(kPlain));
+        CQuestion& plain = *survey.Questions[size_t(record->QuestionIndex)];
+        plain.LinkType = 3;
+        plain.LinkSource = 99;
+        record->LinkTarget = target;
     }
     // The hidden flags of the record's options, one digit each.
     std::string Hidden(int id, int occurrence = 0, int count = -1) {
@@ -146,13 +137,31 @@ TEST_F(Availability, LinksGoOnlyToEarlierRecords) {
 TEST_F(Availability, LinkedWalkStopsAtAQuestionAlreadyVisited) {
     // The plain question now links to no question of the survey through a
     // record that links to itself: the walk of type 4 must end there.
-    CQuestion& plain = *survey.Questions[size_t(saisie->GetResponseAt(Record(kPlain))->QuestionIndex)];
-    plain.LinkType = 3;
-    plain.LinkSource = 99;
-    saisie->GetResponseAt(Record(kPlain))->LinkTarget = Record(kPlain);
+    RelinkPlain(Record(kPlain));
     EXPECT_EQ(Hidden(kSoFar), "00001");
     // Pointing at the record of the question linked to the source, it is linked.
     saisie->GetResponseAt(Record(kPlain))->LinkTarget = Record(kAnswered);
+    EXPECT_EQ(Hidden(kSoFar), "00000");
+}
+
+TEST_F(Availability, LinkedWalkGoesOnlyToEarlierRecords) {
+    // The plain record now links forward to the record linked to the source:
+    // the walk does not follow it, so the plain answer stays hidden.
+    RelinkPlain(Record(kSoFar));
+    EXPECT_EQ(Hidden(kSoFar), "00001");
+}
+
+TEST_F(Availability, LinkedWalkStopsWhereItsQuestionRepeats) {
+    // The plain record becomes a second record of the question linked with
+    // type 1, linked to the first: the walk meets that question twice before
+    // it would reach the record linked to the source, so the answer 5 stays hidden.
+    const int same = Record(kSame), plain = Record(kPlain);
+    CReponse* second = saisie->GetResponseAt(plain);
+    second->QuestionIndex = saisie->GetResponseAt(same)->QuestionIndex;
+    second->LinkTarget = same;
+    EXPECT_EQ(Hidden(kSoFar), "00001");
+    // Linked straight to the record linked to the source, it is linked.
+    second->LinkTarget = Record(kAnswered);
     EXPECT_EQ(Hidden(kSoFar), "00000");
 }
 
@@ -338,6 +347,35 @@ TEST_F(Availability, CodesOfAQuestion) {
     }
     int position = 99;
     EXPECT_FALSE(saisie->IsCodeOfQuestion(nullptr, 1, &position));
+}
+
+// Questions 1 to n (IDs 201 on), each of options 1 and 2, after a first
+// question (ID 200). A type-4 routing of the first question to each hides
+// option 2, its condition asking twice for the options of the next one: the
+// requests end in bounded time, and the outermost still applies its routing.
+TEST(AvailabilityNesting, RequestsThatBranchAtEveryLevelEnd) {
+    const int n = 40; // 2^40 requests without a bound on their tests
+    CQuestionnaire survey;
+    SurveyBuilder b(survey);
+    b.Option(b.Question(200, 1), 1);
+    for (int i = 1; i <= n; ++i) {
+        CQuestion& q = b.Question(200 + i, 1);
+        b.Option(q, 1);
+        b.Option(q, 2);
+        CFiltre* routing = NewRouting(survey, 200, 200 + i, CFiltre::ResponseScript, u"", u"2");
+        const std::string next = "^" + std::to_string(201 + i) + "^.AvailableResponses.Count";
+        routing->ConditionScript = i == n ? CString(u"1") : CString::FromUtf8(next + " + " + next + " >= 0");
+    }
+    CMasqueSaisie saisie(&survey);
+    ASSERT_TRUE(saisie.StartInterview());
+    const auto start = std::chrono::steady_clock::now();
+    CDWordArray ids;
+    ids.Add(1);
+    ids.Add(2);
+    std::vector<BYTE> hidden(2, 0);
+    saisie.GetLinkedAvailability(1, ids, hidden, 2);
+    EXPECT_EQ(hidden, (std::vector<BYTE>{0, 1}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 } // namespace

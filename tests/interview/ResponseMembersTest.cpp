@@ -3,6 +3,7 @@
 // objects under rotation, and the input names of responses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "interview/CMasqueSaisie.h"
 #include "language/CompiledCode.h"
 #include "platform/CObArray.h"
+#include "survey/CFiltre.h"
 #include "survey/CMediaResource.h"
 #include "survey/CModalite.h"
 #include "survey/CQuestion.h"
@@ -142,6 +144,42 @@ TEST(ResponseMembers, HiddenOptions) {
          },
          u"MULTI.Answers.Caption", "[0:'Fifteen']"},
         {"every option stays among the responses", LinkedToQ1(2), answer12, u"MULTI.Responses.Count", "3"},
+    };
+    RunCases(cases, std::size(cases));
+}
+
+// A type-4 routing of Q1 hides options of its target when Q1 holds 12.
+Prepare RoutingOfQ1(int target, const char16_t* fixed, const char16_t* script = u"") {
+    return [=](MemberInterview& i) {
+        CFiltre* routing = NewRouting(i.survey, 17, target, CFiltre::ResponseAnyOf, u"12", fixed);
+        routing->IsFixedList = script[0] == 0;
+        routing->TargetText1 = script;
+    };
+}
+
+TEST(ResponseMembers, TypeFourRoutingsHideResponses) {
+    auto answer12 = [](MemberInterview& i) { i.Set(u"Q1", u"12"); };
+    auto answer10 = [](MemberInterview& i) { i.Set(u"Q1", u"10"); };
+    auto linkedWithRouting = [](MemberInterview& i) {
+        LinkedToQ1(CMasqueSaisie::LinkSameOptions)(i);
+        RoutingOfQ1(17, u"10")(i);
+    };
+    const ResponseCase cases[] = {
+        {"a fixed list when the condition holds", RoutingOfQ1(18, u"10;15"), answer12, u"MULTI.AvailableResponses.Index",
+         "[0:2]"},
+        {"nothing when it does not", RoutingOfQ1(18, u"10;15"), answer10, u"MULTI.AvailableResponses.Index",
+         "[0:1 1:2 2:3]"},
+        {"a script selects by position", RoutingOfQ1(18, u"", u"{3;9}"), answer12, u"MULTI.AvailableResponses.Index",
+         "[0:1 1:2]"},
+        {"a hidden response is ignored", RoutingOfQ1(18, u"10"), answer12,
+         u"MULTI.Responses[1].IsIgnored * 10 + MULTI.Responses[2].IsIgnored", "10"},
+        {"a hidden response has no order", RoutingOfQ1(18, u"10"), answer12, u"MULTI.Responses[1].Order", "NR"},
+        {"the others are ordered without it", RoutingOfQ1(18, u"10"), answer12, u"MULTI.Responses[3].Order", "2"},
+        {"a routing of another question", RoutingOfQ1(19, u"10"), answer12, u"MULTI.AvailableResponses.Count", "3"},
+        {"the target's routing hides through a link", linkedWithRouting, answer12,
+         u"MULTI.AvailableResponses.Caption", "[0:'Twelve' 1:'Fifteen']"},
+        {"the routing's own question", RoutingOfQ1(17, u"12"), answer12, u"Q1.AvailableResponses.Caption",
+         "[0:'Ten' 1:'Fifteen']"},
     };
     RunCases(cases, std::size(cases));
 }
@@ -294,6 +332,33 @@ TEST(ResponseLinks, ALongChain) {
     int last = t.Add(2, 1);
     for (int k = 0; k < 300000; ++k) last = t.Add(1, last);
     EXPECT_EQ(t.Available(last), "Twelve");
+}
+
+// A script at the end of a long chain reads its responses in bounded time.
+TEST(ResponseLinks, ALongChainThroughTheMembers) {
+    LinkedRecords t;
+    t.Set(u"Q1", u"12;15");
+    int last = t.Add(2, 1);
+    for (int k = 0; k < 300000; ++k) last = t.Add(k % 2 ? CMasqueSaisie::LinkSameOptions : CMasqueSaisie::LinkUnanswered, last);
+    t.Add(0, -1, u"", u"AGE");
+    const auto start = std::chrono::steady_clock::now();
+    CMasqueLanguage language(t.saisie.get(), last + 1, last + 1, nullptr, nullptr);
+    EXPECT_EQ(RunScript(language, u"MULTI.AvailableResponses.Caption").value, "[0:'Twelve' 1:'Fifteen']");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+// Type 4 over many records of a loop linked to the target: their answers,
+// the same for every record of the loop under one parent, are read once.
+TEST(ResponseLinks, AnsweredSoFarOverManyLoopRecords) {
+    LinkedRecords t;
+    t.Q(u"BRANDS").LinkType = CMasqueSaisie::LinkAnsweredOnly;
+    t.Q(u"BRANDS").LinkSource = 17;
+    t.Set(u"Q1", u"10");
+    for (int k = 0; k < 200000; ++k) t.Add(CMasqueSaisie::LinkAnsweredOnly, 1, u"15", u"BRANDS");
+    const int soFar = t.Add(CMasqueSaisie::LinkAnsweredSoFar, 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(t.Available(soFar), "Ten,Fifteen");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 } // namespace
