@@ -50,18 +50,6 @@ struct QuestionAt {
     int record = -1;
 };
 
-// The codes a record answers: for a loop, those answered under its parent;
-// for a question, its value text's integers.
-void CodesOfRecord(const CMasqueSaisie& saisie, const CQuestion& q, int record, std::vector<int>* codes) {
-    if (q.ElementType == CQuestion::Loop) {
-        CDWordArray answered;
-        saisie.GetAnsweredCodes(record, answered);
-        DWordArrayToIntVector(answered, codes);
-    } else {
-        SplitToIntVector(saisie.GetResponseAt(record)->Value, u';', codes);
-    }
-}
-
 // The optional text argument of InputName and InputValue.
 CString TypeArgument(const CodeVector& code, const CToken* member) {
     const CToken* argument = CTazmoLanguage::GetOperand(code, member, 1);
@@ -247,7 +235,9 @@ bool CMasqueLanguage::EvaluateQuestionMember(CToken* token, const CToken& receiv
         if (answer) {
             CObArray objects;
             BuildResponseObjects(index, record, objects, false);
-            CodesOfRecord(*m_pSaisie, *q, record, &codes);
+            CDWordArray answered;
+            m_pSaisie->GetCodesAnsweredAt(record, answered);
+            DWordArrayToIntVector(answered, &codes);
             MapCodesToIndexes(this, *m_pQuestionnaire, index, codes);
             // Each position takes the object of that option, wherever it is shown;
             // a position met again takes a copy.
