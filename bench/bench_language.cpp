@@ -156,7 +156,7 @@ void BM_RunDoublingToTheBudget(benchmark::State& state) {
     for (auto _ : state) {
         CToken* result = nullptr;
         int runError = 0;
-        if (c.language.Execute(&c.code, &result, &runError, nullptr) || runError != SE_MemoryBudgetExceeded) {
+        if (c.language.Execute(&c.code.Code(), &result, &runError, nullptr) || runError != SE_MemoryBudgetExceeded) {
             state.SkipWithError("the run was not stopped by the budget");
             return;
         }
