@@ -22,6 +22,72 @@ void JumpTo(int target, int codeSize, int* position) {
 
 int OperandIndex(const CToken* t, int k) { return k < t->m_operands.GetSize() ? OperandAt(t, k) : -1; }
 
+// Operand k of t as GetOperand finds it: an absent index (0xFFFFFFFF) or one past the
+// code gives null.
+inline CToken* OperandOf(const CodeVector& code, const CToken* t, int k) {
+    if (k >= t->m_operands.GetSize()) return nullptr;
+    const DWORD index = t->m_operands.GetAt(k);
+    return index < code.size() ? code[index] : nullptr;
+}
+
+// Where the loop goes on after a jump to target, as JumpTo moves it.
+inline int JumpPosition(int target, int codeSize) {
+    return (target >= 0 && target <= codeSize) ? target - 1 : codeSize - 1;
+}
+
+// Two Number scalars, as the operators and comparisons test them first.
+inline bool NumberPair(const CToken* l, const CToken* r) { return l && r && l->IsNumber() && r->IsNumber(); }
+
+bool IsMarker(double v) { return v == NR || v == NotAsked; }
+
+// The marker a computation with a marker gives: NotAsked wins over NR.
+double MarkerOf(double l, double r) { return (l == NotAsked || r == NotAsked) ? NotAsked : NR; }
+
+// The arithmetic of two Number scalars as the value operators compute it; false for
+// the operators they do not apply to.
+inline bool NumberArithmetic(int id, double a, double b, double* v) {
+    const bool marker = IsMarker(a) || IsMarker(b);
+    switch (id) {
+    case AO_Add: *v = marker ? MarkerOf(a, b) : a + b; return true;
+    case AO_Subtract: *v = marker ? MarkerOf(a, b) : a - b; return true;
+    case AO_Multiply: *v = marker ? MarkerOf(a, b) : a * b; return true;
+    case AO_Divide: *v = marker ? MarkerOf(a, b) : (b == 0.0 ? NR : a / b); return true;
+    case AO_Mod:
+        if (marker) {
+            *v = MarkerOf(a, b);
+        } else if (b == 0.0) {
+            *v = NR;
+        } else {
+            const int32_t divisor = DoubleToInt32(b);
+            *v = divisor == 0 ? NR : ModInt32(DoubleToInt32(a), divisor);
+        }
+        return true;
+    default: return false;
+    }
+}
+
+// The comparison of two Number scalars as the comparison operators decide it; false
+// for the set operators, which go the general way.
+inline bool NumberComparison(int id, double a, double b, bool* value) {
+    switch (id) {
+    case CO_Equal: case CO_HasAllAndNoOther: case CO_HasAll: *value = a == b; return true;
+    case CO_NotEqual: *value = !(a == b); return true;
+    case CO_Less: *value = b > a; return true;
+    case CO_LessOrEqual: *value = b >= a; return true;
+    case CO_Greater: *value = a > b; return true;
+    case CO_GreaterOrEqual: *value = a >= b; return true;
+    default: return false;
+    }
+}
+
+// A Number scalar written over the value fields, as the value operators write one.
+inline void WriteNumberFields(CToken* t, double v) {
+    t->m_type = VT_Number;
+    t->m_arrayDepth = 0;
+    t->m_inVector = 0;
+    t->m_number = v;
+}
+
 void SetNumberScalar(CToken* t, int type, double number) {
     CTazmoLanguage::SetNumber(t, number);
     t->m_type = type;
@@ -32,12 +98,6 @@ bool BothNumberScalars(const CToken& l, const CToken& r) { return l.IsNumber() &
 // Number values of depth at most 1 on both sides: the operands of the set operators.
 bool BothNumberSets(const CToken& l, const CToken& r) {
     return l.m_type == VT_Number && r.m_type == VT_Number && l.m_arrayDepth <= 1 && r.m_arrayDepth <= 1;
-}
-
-std::vector<double> NumbersOf(const CToken& t) {
-    std::vector<double> out;
-    t.GetNumberVector(&out);
-    return out;
 }
 
 // The units of a value, as the step limit counts a walk over it.
@@ -61,12 +121,6 @@ void CountOperands(const CodeVector& code, const CToken* t, bool textsToo) {
 // A loop goes on while its counter is at most its bound; a NaN on either side ends it.
 bool PastBound(double counter, double bound) { return !(counter <= bound); }
 
-// Some value of a equals (==) some value of b.
-bool ShareAValue(const std::vector<double>& a, const std::vector<double>& b) {
-    const NumberLookup inB(b, a.size());
-    return std::any_of(a.begin(), a.end(), [&](double x) { return inB.Contains(x); });
-}
-
 } // namespace
 
 CToken* CTazmoLanguage::GetOperand(const CodeVector& code, const CToken* token, int k) {
@@ -80,7 +134,8 @@ void CTazmoLanguage::SetNone(CToken* token) {
 }
 
 void CTazmoLanguage::SetNumber(CToken* token, double number) {
-    if (!token->m_items.empty() || !token->m_numbers.empty() || token->m_object || !token->m_text.IsEmpty())
+    if ((token->m_items.HasStorage() && !token->m_items.empty()) ||
+        (token->m_numbers.HasStorage() && !token->m_numbers.empty()) || token->m_object || !token->m_text.IsEmpty())
         token->Clear();
     token->m_type = VT_Number;
     token->m_arrayDepth = 0;
@@ -155,7 +210,7 @@ bool CTazmoLanguage::Run(CodeVector& c, CToken** result, int* runError, RunMeter
         }
         case TK_Statement: EvaluateWrite(t, c); break;
         case TK_Variable: {
-            CToken* declaration = GetOperand(c, t, 0);
+            CToken* declaration = OperandOf(c, t, 0);
             if (declaration && declaration != t) AssignValue(t, declaration);
             else SetNone(t);
             break;
@@ -163,18 +218,60 @@ bool CTazmoLanguage::Run(CodeVector& c, CToken** result, int* runError, RunMeter
         case TK_Dim: t->Clear(); break;
         case TK_Assign: EvaluateAssignment(t, c); break;
         case TK_Bracket: EvaluateIndex(t, c); break;
-        case TK_Arithmetic:
+        case TK_Arithmetic: {
+            // Two Number scalars walk nothing: computed here, as the operators would.
+            const CToken* l = OperandOf(c, t, 0);
+            const CToken* r = OperandOf(c, t, 1);
+            double v;
+            if (t->m_operands.GetSize() == 2 && NumberPair(l, r) && NumberArithmetic(IdOf(t), l->m_number, r->m_number, &v)) {
+                WriteNumberFields(t, v);
+                break;
+            }
             CountOperands(c, t, false); // texts count what they copy as they are joined
             EvaluateArithmetic(t, c);
             break;
-        case TK_Comparison:
+        }
+        case TK_Comparison: {
+            const CToken* l = OperandOf(c, t, 0);
+            const CToken* r = OperandOf(c, t, 1);
+            bool value;
+            if (t->m_operands.GetSize() == 2 && NumberPair(l, r) && NumberComparison(IdOf(t), l->m_number, r->m_number, &value)) {
+                SetNumber(t, value ? 1.0 : 0.0);
+                break;
+            }
             CountOperands(c, t, true);
             EvaluateComparison(t, c);
             break;
+        }
         case TK_Logical: EvaluateLogical(t, c); break;
         case TK_AggregateInit: InitAggregate(t, c); break;
-        case TK_Control: EvaluateControl(t, c, &i); break;
-        case TK_LoopWord: EvaluateAggregate(t, c, &i); break;
+        case TK_Control: {
+            // The loop and branch moves here; the rest in EvaluateControl.
+            const int id = IdOf(t);
+            if (id == CC_Jump) {
+                i = JumpPosition(OperandIndex(t, 0), n);
+            } else if (id == CC_JumpIfFalse) {
+                const CToken* condition = OperandOf(c, t, 0);
+                if (condition && condition->m_number == 0.0) i = JumpPosition(OperandIndex(t, 1), n);
+            } else if (id == CC_Next) {
+                if (CToken* counter = OperandOf(c, t, 0)) SetNumber(counter, counter->m_number + 1.0);
+            } else if (id == CC_ForTest) {
+                const CToken* counter = OperandOf(c, t, 0);
+                const CToken* end = OperandOf(c, t, 1);
+                if (counter && end && PastBound(counter->m_number, end->m_number)) i = JumpPosition(OperandIndex(t, 2), n);
+            } else {
+                int position = i;
+                EvaluateControl(t, c, &position);
+                i = position;
+            }
+            break;
+        }
+        case TK_LoopWord: {
+            int position = i;
+            EvaluateAggregate(t, c, &position);
+            i = position;
+            break;
+        }
         default: break;
         }
     }
@@ -183,8 +280,8 @@ bool CTazmoLanguage::Run(CodeVector& c, CToken** result, int* runError, RunMeter
 }
 
 void CTazmoLanguage::EvaluateAssignment(CToken* token, CodeVector& code) {
-    CToken* declaration = GetOperand(code, token, 0);
-    CToken* value = GetOperand(code, token, 1);
+    CToken* declaration = OperandOf(code, token, 0);
+    CToken* value = OperandOf(code, token, 1);
     if (declaration && value && declaration != value) AssignValue(declaration, value);
 }
 
@@ -249,9 +346,9 @@ void CTazmoLanguage::EvaluateComparison(CToken* token, CodeVector& code) {
     case CO_LessOrEqual: value = CToken::GreaterOrEqual(r, l); break;
     case CO_Greater: value = CToken::Greater(l, r); break;
     case CO_GreaterOrEqual: value = CToken::GreaterOrEqual(l, r); break;
-    case CO_Has: value = ShareAValue(NumbersOf(l), NumbersOf(r)); break;
+    case CO_Has: value = ValuesShareAValue(l, r); break;
     case CO_HasNone: // the intersection is an empty number array
-        value = BothNumberSets(l, r) && !ShareAValue(NumbersOf(l), NumbersOf(r));
+        value = BothNumberSets(l, r) && !ValuesShareAValue(l, r);
         break;
     case CO_HasAllAndNoOther: value = CToken::Equals(l, r); break;
     case CO_HasAll:
@@ -261,8 +358,7 @@ void CTazmoLanguage::EvaluateComparison(CToken* token, CodeVector& code) {
     case CO_HasAndNoOther: {
         // L and R intersect and R is L + R: L is not empty and every value of L is in R.
         if (!BothNumberSets(l, r)) break;
-        const std::vector<double> a = NumbersOf(l);
-        value = !a.empty() && AllContainedIn(a, NumbersOf(r));
+        value = HasNumbers(l) && ValuesAllContainedIn(l, r);
         break;
     }
     default: break;
