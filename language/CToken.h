@@ -93,10 +93,11 @@ public:
     int m_staticType = VT_Unknown;
     BYTE m_outsideLoop = 0;
 
-    // Value part.
-    short m_arrayDepth = 0;
+    // Value part. The depth lies apart from the type, so that reading both just after
+    // writing them is two loads, each served by its own store.
     int m_type = VT_Unknown;
     double m_number = 0.0;
+    short m_arrayDepth = 0;
     ValueText m_text;      // shared with its copies when long
     SharedItems m_items;   // owned; shared with the copies of a plain array
     SharedNumbers m_numbers; // shared with its copies
