@@ -454,7 +454,21 @@ void DeleteTokens(std::vector<CToken*>* v) {
 }
 
 void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* keep) {
-    // A sorted copy keeps large compiles from a quadratic search.
+    // Compiled code: each kept token knows its index, so a token is kept exactly when
+    // the code holds it at its index.
+    const bool indexed = keep && std::all_of(keep->begin(), keep->end(), [&, k = 0](const CToken* t) mutable {
+        return t && t->m_index == k++;
+    });
+    if (indexed) {
+        for (CToken* t : *v) {
+            const bool kept = t && t->m_index >= 0 && static_cast<size_t>(t->m_index) < keep->size() &&
+                              (*keep)[static_cast<size_t>(t->m_index)] == t;
+            if (!kept) delete t;
+        }
+        v->clear();
+        return;
+    }
+    // Any other list: a sorted copy keeps large compiles from a quadratic search.
     std::vector<CToken*> kept(keep ? *keep : std::vector<CToken*>());
     std::sort(kept.begin(), kept.end());
     for (CToken* t : *v)
