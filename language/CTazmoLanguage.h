@@ -173,11 +173,9 @@ private:
                          int* errorCode, int* errorStart, int* errorLength);
 
     // --- Execution helpers --------------------------------------------------
-    void EvaluateAssignment(CToken* token, CodeVector& code);
     void EvaluateIndex(CToken* token, CodeVector& code);
     void EvaluateArithmetic(CToken* token, CodeVector& code);
     void EvaluateComparison(CToken* token, CodeVector& code);
-    void EvaluateLogical(CToken* token, CodeVector& code);
     void InitAggregate(CToken* token, CodeVector& code);
     void EvaluateControl(CToken* token, CodeVector& code, int* position);
     void EvaluateAggregate(CToken* token, CodeVector& code, int* position);
