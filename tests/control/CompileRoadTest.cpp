@@ -130,6 +130,8 @@ TEST_F(CompileRoadTest, EngineErrorsFromPackageTexts) {
          "Infinite loop '" + selfTemplate + "'", "", selfTemplate, "ok"},
         {"an inline expression asking for its own text", selfInline, "ok", engineInfiniteLoop,
          "Infinite loop '" + selfInline + "'", "", std::string(51, '<') + selfInline + std::string(51, '>'), "ok"},
+        {"a template error inside a content read through ToText",
+         "[!!CurrentKEL.GetContent(\"dynamic/two.txt\").ToText()!!]", "a{% x = %}b", engineScriptError, "", " x = \r\n", "[a{B}b]", "a{B}b"},
         {"a script error, then a missing property: the first wins", "a{% 1 +* 2 %}b",
          "!!CurrentKEL.PropValue(\"gone\")!!", engineScriptError, "", " 1 +* 2 \r\n", "a{B}b", ""},
         {"a missing property, then a script error: the first wins", "!!CurrentKEL.PropValue(\"gone\")!!",
