@@ -18,7 +18,8 @@ CGuid::CGuid(uint32_t data1, uint16_t data2, uint16_t data3, const uint8_t (&dat
 }
 
 CGuid CGuid::NewGuid() {
-    std::random_device source;
+    // Opening the device costs more than the draws: one per thread, kept.
+    thread_local std::random_device source;
     std::uniform_int_distribution<uint32_t> word;
     CGuid g;
     g.Data1 = word(source);

@@ -71,7 +71,7 @@ protected:
     TempFolder m_temp;
     int m_count = 0;
     CKELEngineCtrl m_control;
-    ExpressionPasses m_passes;
+    RecordedPasses m_passes;
 };
 
 TEST_F(ControlTest, LoadsAndTheCodesBeforeGeneration) {
@@ -140,7 +140,7 @@ TEST_F(ControlTest, GenerationCodesComeAloneWithTheirMessage) {
         for (PackageForm form : kForms) {
             SCOPED_TRACE(std::string(c.what) + ", " + FormName(form));
             Load({Descriptor(c.outputs, "", c.defaultOutput),
-                  {{"dynamic/t.txt", "=CurrentKEL.PropValue(\"none\")"}, {"dynamic/i.png", "x"},
+                  {{"dynamic/t.txt", "!!CurrentKEL.PropValue(\"none\")!!"}, {"dynamic/i.png", "x"},
                    {"dynamic/m.swf", "x"}, {"static/b.bin", "x"}, {"static/s.txt", "x"}}},
                  form);
             const CompileRun run = RunCompile(m_control);
@@ -158,29 +158,30 @@ TEST_F(ControlTest, EveryContentTypeAndMode) {
         Content("c.css", "share", "head", "css") + Content("lib.js", "static", "head", "javascript") +
         Content("p.html", "dynamic", "placeholder", "html") +
         Content("s.html", "static", "placeholder", "html", "<yield>ignored</yield>") +
-        Content("i.png", "static", "placeholder", "image", Attribute("alt", "=1+1")) +
+        Content("i.png", "static", "placeholder", "image", Attribute("alt", "!!1+1!!")) +
         Content("t.txt", "dynamic", "placeholder", "text") + Content("m.swf", "share", "placeholder", "flash") +
         Content("a.js", "dynamic", "foot", "javascript", Attribute("Type", "module") + Attribute("defer", "defer")) +
         Content("v.mp4", "share", "foot", "video") +
-        Content("y.png", "share", "foot", "image", "<yield>=1+1</yield>") +
-        Content("t.txt", "dynamic", "foot", "text", "<yield>=2*3</yield>") +
+        // A media yield goes in without the text passes; a text yield is expanded.
+        Content("y.png", "share", "foot", "image", "<yield>!!1+1!!</yield>") +
+        Content("t.txt", "dynamic", "foot", "text", "<yield>!!2*3!!</yield>") +
         Content("a.mp3", "static", "none", "audio") + Content("b.bin", "static", "none", "binary") +
         Content("x.txt", "dynamic", "none", "text");
     const PackageSpec spec{Descriptor(Output("all", contents), "", "all"),
                            {{"dynamic/s.css", "body{}"},
                             {"share/c.css", "x"},
                             {"static/lib.js", "x"},
-                            {"dynamic/p.html", "<p>=not expanded</p>"},
+                            {"dynamic/p.html", "<p>!!1+2!!</p>"},
                             {"static/s.html", "<i>s</i>"},
                             {"static/i.png", "x"},
-                            {"dynamic/t.txt", "=CurrentKEL.OutputId"},
+                            {"dynamic/t.txt", "!!CurrentKEL.OutputId!!"},
                             {"share/m.swf", "x"},
                             {"dynamic/a.js", "go()"},
                             {"share/v.mp4", "x"},
                             {"share/y.png", "x"},
                             {"static/a.mp3", "x"},
                             {"static/b.bin", "x"},
-                            {"dynamic/x.txt", "=CurrentKEL.PropValue(\"dropped\")"}}};
+                            {"dynamic/x.txt", "!!CurrentKEL.PropValue(\"dropped\")!!"}}};
     const std::string movie = "../Resources/Survey/m.swf";
     const std::string flash =
         "<object classid=\"clsid:d27cdb6e-ae6d-11cf-96b8-444553540000\" width=\"800\" height=\"1200\">\r\n"
@@ -200,10 +201,10 @@ TEST_F(ControlTest, EveryContentTypeAndMode) {
                             "<link rel=\"stylesheet\" type=\"text/css\" href=\"../Resources/Survey/c.css\" />\r\n"
                             "<script type=\"text/javascript\" src=\"../Resources/Survey/P/lib.js\"></script>\r\n");
         EXPECT_EQ(run.placeholder.substr(0, run.placeholder.find("<object")),
-                  "<p>=not expanded</p><i>s</i><img src=\"../Resources/Survey/P/i.png\" alt=\"2\"></img>\r\nall");
+                  "<p>3</p><i>s</i><img src=\"../Resources/Survey/P/i.png\" alt=\"2\"></img>\r\nall");
         EXPECT_EQ(run.placeholder.substr(run.placeholder.find("<object"), flash.size()), flash);
         EXPECT_EQ(run.foot, "<script type=\"module\" defer=\"defer\">go()</script>\r\n"
-                            "<video src=\"../Resources/Survey/v.mp4\"></video>\r\n=1+16");
+                            "<video src=\"../Resources/Survey/v.mp4\"></video>\r\n!!1+1!!6");
     }
 }
 
@@ -250,7 +251,7 @@ TEST_F(ControlTest, OutputChoice) {
 
 TEST_F(ControlTest, VariablesLifeCycle) {
     const std::string properties = "<property id=\"color\" type=\"color\"><value>red</value></property>";
-    const PackageSpec spec = TextPackage("=CurrentKEL.PropValue(\"color\")", properties);
+    const PackageSpec spec = TextPackage("!!CurrentKEL.PropValue(\"color\")!!", properties);
     const std::string path = WritePackage(m_temp, "vars", spec, PackageForm::Zip);
     ASSERT_EQ(m_control.LoadSurveyXML(kControlSurvey), 0);
     ASSERT_EQ(m_control.SetVariable(u"color", u"before load"), 0);
@@ -284,13 +285,13 @@ TEST_F(ControlTest, VariablesLifeCycle) {
         EXPECT_EQ(run.placeholder, s.value);
     }
     // The element's text: variables in ascending name order; none gives the empty control element.
-    ExpressionPasses::Calls().clear();
+    RecordedPasses::Calls().clear();
     ASSERT_EQ(m_control.SetVariable(u"b", u"<2>"), 0);
     ASSERT_EQ(m_control.SetVariable(u"a", u"1"), 0);
     ASSERT_EQ(m_control.LoadSurveyXML(kControlSurvey), 0);
     RunCompile(m_control);
-    ASSERT_FALSE(ExpressionPasses::Calls().empty());
-    const std::string text = ExpressionPasses::Calls()[0].elementText;
+    ASSERT_FALSE(RecordedPasses::Calls().empty());
+    const std::string text = RecordedPasses::Calls()[0].elementText;
     // By code unit: "a" < "b" < "color".
     const size_t a = text.find("<name>a</name>"), b = text.find("<name>b</name>");
     const size_t color = text.find("<name>color</name>");
@@ -299,10 +300,10 @@ TEST_F(ControlTest, VariablesLifeCycle) {
     EXPECT_LT(b, color);
     EXPECT_NE(text.find("<value>&lt;2&gt;</value>"), std::string::npos);
     ASSERT_EQ(m_control.LoadKELFile(U(path)), 0);
-    ExpressionPasses::Calls().clear();
+    RecordedPasses::Calls().clear();
     RunCompile(m_control);
-    ASSERT_FALSE(ExpressionPasses::Calls().empty());
-    EXPECT_EQ(ExpressionPasses::Calls()[0].elementText.find("<control/>"), 0u);
+    ASSERT_FALSE(RecordedPasses::Calls().empty());
+    EXPECT_EQ(RecordedPasses::Calls()[0].elementText.find("<control/>"), 0u);
 }
 
 TEST_F(ControlTest, KelMembersThroughCompile) {
@@ -316,21 +317,21 @@ TEST_F(ControlTest, KelMembersThroughCompile) {
         const char* text;
     };
     const Case cases[] = {
-        {"package name and instance", "=CurrentKEL.Name + CurrentKEL.InstanceId", "P1"},
-        {"the chosen output", "=CurrentKEL.OutputId", "main"},
-        {"a host variable", "=CurrentKEL.PropValue(\"size\")", "48"},
-        {"URLTo uses the element's base", "=CurrentKEL.URLTo(\"static/lib.js\")", "Survey/P/lib.js"},
-        {"ToURL uses the interview's base", "=CurrentKEL.GetContent(\"static/lib.js\").ToURL()",
+        {"package name and instance", "!!CurrentKEL.Name + CurrentKEL.InstanceId!!", "P1"},
+        {"the chosen output", "!!CurrentKEL.OutputId!!", "main"},
+        {"a host variable", "!!CurrentKEL.PropValue(\"size\")!!", "48"},
+        {"URLTo uses the element's base", "!!CurrentKEL.URLTo(\"static/lib.js\")!!", "Survey/P/lib.js"},
+        {"ToURL uses the interview's base", "!!CurrentKEL.GetContent(\"static/lib.js\").ToURL()!!",
          "../Resources/Survey/P/lib.js"},
-        {"ToText runs the passes over the content", "=CurrentKEL.GetContent(\"dynamic/page.html\").ToText()", "2"},
-        {"the contents of the chosen output", "=CurrentKEL.Contents.Count", "3"},
-        {"a property's type", "=CurrentKEL.GetProperty(\"size\").Type", "number"},
-        {"the browser", "=Browser.ScreenWidth * 2", "2560"},
+        {"ToText runs the passes over the content", "!!CurrentKEL.GetContent(\"dynamic/page.html\").ToText()!!", "2"},
+        {"the contents of the chosen output", "!!CurrentKEL.Contents.Count!!", "3"},
+        {"a property's type", "!!CurrentKEL.GetProperty(\"size\").Type!!", "number"},
+        {"the browser", "!!Browser.ScreenWidth * 2!!", "2560"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Load({Descriptor(Output("main", contents), properties, "main"),
-              {{"dynamic/t.txt", c.script}, {"static/lib.js", "x"}, {"dynamic/page.html", "=1+1"}}});
+              {{"dynamic/t.txt", c.script}, {"static/lib.js", "x"}, {"dynamic/page.html", "!!1+1!!"}}});
         m_control.SetVariable(u"size", u"48");
         m_control.SetBrowser(u"", u"screen-width: 1280", u"");
         const CompileRun run = RunCompile(m_control);
@@ -352,24 +353,24 @@ TEST_F(ControlTest, StartPosition) {
         {"the question's first record", u"AGE", 2},
         {"a question without record", u"RATE", -1},
     };
-    Load(TextPackage("=1"));
+    Load(TextPackage("!!1!!"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_control.SetActiveQuestion(c.question);
         EXPECT_EQ(U8(m_control.GetActiveQuestion()), U8(c.question));
-        ExpressionPasses::Calls().clear();
+        RecordedPasses::Calls().clear();
         EXPECT_EQ(RunCompile(m_control).result, 0);
-        ASSERT_EQ(ExpressionPasses::Calls().size(), 1u);
-        EXPECT_EQ(ExpressionPasses::Calls()[0].startPosition, c.position);
+        ASSERT_EQ(RecordedPasses::Calls().size(), 1u);
+        EXPECT_EQ(RecordedPasses::Calls()[0].startPosition, c.position);
     }
     EXPECT_TRUE(m_control.IsModified());
     // A survey without records starts at -1 rather than raising.
     ASSERT_EQ(m_control.LoadSurveyXML(u"<Survey/>"), 0);
     m_control.SetActiveQuestion(u"");
-    ExpressionPasses::Calls().clear();
+    RecordedPasses::Calls().clear();
     EXPECT_EQ(RunCompile(m_control).result, 0);
-    ASSERT_EQ(ExpressionPasses::Calls().size(), 1u);
-    EXPECT_EQ(ExpressionPasses::Calls()[0].startPosition, -1);
+    ASSERT_EQ(RecordedPasses::Calls().size(), 1u);
+    EXPECT_EQ(RecordedPasses::Calls()[0].startPosition, -1);
 }
 
 TEST_F(ControlTest, EngineErrorsAndTheirPrecedence) {
@@ -382,21 +383,21 @@ TEST_F(ControlTest, EngineErrorsAndTheirPrecedence) {
         std::string message;
     };
     const Case cases[] = {
-        {"a script error quotes the offending text", "=1 + CurrentKEL.Nope", "=2", engineScriptError,
+        {"a script error quotes the offending text", "!!1 + CurrentKEL.Nope!!", "!!2!!", engineScriptError,
          "Error in script near 'Nope'"},
-        {"a missing property", "=CurrentKEL.PropValue(\"gone\")", "=2", enginePropertyNotFound,
+        {"a missing property", "!!CurrentKEL.PropValue(\"gone\")!!", "!!2!!", enginePropertyNotFound,
          "Unkown property 'gone'"},
-        {"GetProperty names it", "=CurrentKEL.GetProperty(\"Size\").Type", "=2", enginePropertyNotFound,
+        {"GetProperty names it", "!!CurrentKEL.GetProperty(\"Size\").Type!!", "!!2!!", enginePropertyNotFound,
          "Unkown property 'Size'"},
-        {"a missing content", "=CurrentKEL.GetContent(\"dynamic/none.txt\").Mode", "=2", engineContentNotFound,
+        {"a missing content", "!!CurrentKEL.GetContent(\"dynamic/none.txt\").Mode!!", "!!2!!", engineContentNotFound,
          "Unkown content 'dynamic/none.txt'"},
-        {"an infinite loop", "=CurrentKEL.GetContent(\"dynamic/one.txt\").ToText()", "=2", engineInfiniteLoop,
-         "Infinite loop '=CurrentKEL.GetContent(\"dynamic/one.txt\").ToText()'"},
-        {"a script error, then a missing property: the first wins", "=1 +* 2",
-         "=CurrentKEL.PropValue(\"gone\")", engineScriptError, ""},
-        {"a missing property, then a script error: the first wins", "=CurrentKEL.PropValue(\"gone\")", "=1 +* 2",
+        {"an infinite loop", "!!CurrentKEL.GetContent(\"dynamic/one.txt\").ToText()!!", "!!2!!", engineInfiniteLoop,
+         "Infinite loop '!!CurrentKEL.GetContent(\"dynamic/one.txt\").ToText()!!'"},
+        {"a script error, then a missing property: the first wins", "!!1 +* 2!!",
+         "!!CurrentKEL.PropValue(\"gone\")!!", engineScriptError, ""},
+        {"a missing property, then a script error: the first wins", "!!CurrentKEL.PropValue(\"gone\")!!", "!!1 +* 2!!",
          enginePropertyNotFound, "Unkown property 'gone'"},
-        {"a run failure is not recorded", "= ", "=CurrentKEL.PropValue(\"gone\")", enginePropertyNotFound,
+        {"a run failure is not recorded", "{% %}", "!!CurrentKEL.PropValue(\"gone\")!!", enginePropertyNotFound,
          "Unkown property 'gone'"},
     };
     for (const Case& c : cases) {
@@ -414,8 +415,9 @@ TEST_F(ControlTest, EngineErrorsAndTheirPrecedence) {
             CString script;
             m_control.GetErrorInfo(&code, &start, &length, &script);
             EXPECT_NE(code, 0);
-            EXPECT_EQ(U8(script), c.one.substr(1));
-            EXPECT_EQ(run.message, "Error in script near '" + c.one.substr(1).substr(start - 1, length) + "'");
+            const std::string expression = c.one.substr(2, c.one.size() - 4); // inside the "!!"
+            EXPECT_EQ(U8(script), expression);
+            EXPECT_EQ(run.message, "Error in script near '" + expression.substr(start - 1, length) + "'");
         }
     }
 }
@@ -424,7 +426,7 @@ TEST_F(ControlTest, TheErrorRecordAcrossCompiles) {
     Load({Descriptor(Output("o", Content("t.txt", "dynamic", "placeholder", "text") +
                                      Content("i.png", "dynamic", "head", "image")),
                      "", "o"),
-          {{"dynamic/t.txt", "=1 + CurrentKEL.Nope"}, {"dynamic/i.png", "x"}}});
+          {{"dynamic/t.txt", "!!1 + CurrentKEL.Nope!!"}, {"dynamic/i.png", "x"}}});
     // A failed generation takes precedence over the recorded script error.
     CompileRun run = RunCompile(m_control);
     EXPECT_EQ(run.result, kelMediaDynamic);
@@ -436,7 +438,7 @@ TEST_F(ControlTest, TheErrorRecordAcrossCompiles) {
     EXPECT_EQ(U8(script), "1 + CurrentKEL.Nope");
     EXPECT_EQ(U8(script.Mid(start - 1, length)), "Nope");
     // A Compile without script error: code 0, the rest of the earlier error kept.
-    Load(TextPackage("=3"));
+    Load(TextPackage("!!3!!"));
     run = RunCompile(m_control);
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.placeholder, "3");

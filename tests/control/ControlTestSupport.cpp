@@ -1,11 +1,6 @@
 #include "tests/control/ControlTestSupport.h"
 
-#include "interview/CMasqueLanguage.h"
-#include "interview/CMasqueSaisie.h"
-#include "interview/HostMessages.h"
 #include "interview/InterviewLayer.h"
-#include "language/CompiledCode.h"
-#include "language/CToken.h"
 #include "survey/CElement.h"
 #include "tests/support/ZipTestWriter.h"
 
@@ -52,49 +47,24 @@ std::string Descriptor(const std::string& outputs, const std::string& properties
 
 namespace {
 
-constexpr int kMaxDepth = 50;
-
-void EvaluateText(CString& text, CMasqueSaisie* interview, int startPosition, CElement* element, int depth) {
-    ExpressionPasses::Calls().push_back(
+void RecordText(CString& text, CMasqueSaisie* interview, int startPosition, CElement* element, int depth) {
+    RecordedPasses::Calls().push_back(
         {text.ToUtf8(), startPosition, element ? element->MMInCtrl.ToUtf8() : std::string(), depth});
-    if (text.IsEmpty() || text[0] != u'=') return;
-    if (depth > kMaxDepth) {
-        if (interview) interview->SendToHost(WM_INFINITE_LOOP, 0, reinterpret_cast<LPARAM>(text.GetString()));
-        return;
-    }
-    const CString script = text.Mid(1);
-    CMasqueLanguage language(interview, startPosition, startPosition, nullptr, element);
-    CompiledCode code;
-    int error = 0, start = 0, length = 0;
-    if (!language.CompileScript(script, &code.Code(), &error, &start, &length, 1)) {
-        if (interview) interview->ReportScriptError(script, error, start, length);
-        text.Empty();
-        return;
-    }
-    CToken* result = nullptr;
-    int runError = 0;
-    void* runDepth = reinterpret_cast<void*>(static_cast<intptr_t>(depth + 1));
-    if (!language.Execute(&code.Code(), &result, &runError, runDepth)) {
-        if (interview) interview->NotifyEvaluationFailed(runError, script);
-        text.Empty();
-        return;
-    }
-    text = result ? result->ToString(0) : CString();
+    ExpandKelText(text, interview, startPosition, element, depth);
 }
 
 } // namespace
 
-std::vector<PassCall>& ExpressionPasses::Calls() {
+std::vector<PassCall>& RecordedPasses::Calls() {
     static std::vector<PassCall> calls;
     return calls;
 }
 
-ExpressionPasses::ExpressionPasses() {
-    // The layer's own passes would replace these if it were installed later.
+RecordedPasses::RecordedPasses() {
     InstallInterviewLayer();
     m_before = CKelControl::GetTextExpander();
     Calls().clear();
-    CKelControl::SetTextExpander(&EvaluateText);
+    CKelControl::SetTextExpander(&RecordText);
 }
 
-ExpressionPasses::~ExpressionPasses() { CKelControl::SetTextExpander(m_before); }
+RecordedPasses::~RecordedPasses() { CKelControl::SetTextExpander(m_before); }

@@ -1,7 +1,6 @@
 // What the control tests share: packages written as folders or zip archives,
-// and a stand-in for the text passes that evaluates a text of the form
-// "=expression" as one script over the interview, reporting to the host as
-// the passes do (script errors, run failures, nesting deeper than 50).
+// and a recorder of the calls of the KEL text expander that hands every text
+// on to the interview layer's own passes.
 #pragma once
 
 #include <string>
@@ -30,7 +29,7 @@ std::string WritePackage(const TempFolder& temp, const std::string& name, const 
 std::string Descriptor(const std::string& outputs, const std::string& properties = "",
                        const std::string& defaultOutput = "");
 
-// One call of the stand-in passes.
+// One call of the text expander, as the control's side made it.
 struct PassCall {
     std::string text;
     int startPosition;
@@ -38,13 +37,14 @@ struct PassCall {
     int depth;
 };
 
-// Installs the stand-in passes for its lifetime and keeps their calls.
-class ExpressionPasses {
+// For its lifetime, keeps each call of the text expander (nested ones
+// included) and runs the interview layer's passes over the text.
+class RecordedPasses {
 public:
-    ExpressionPasses();
-    ~ExpressionPasses();
-    ExpressionPasses(const ExpressionPasses&) = delete;
-    ExpressionPasses& operator=(const ExpressionPasses&) = delete;
+    RecordedPasses();
+    ~RecordedPasses();
+    RecordedPasses(const RecordedPasses&) = delete;
+    RecordedPasses& operator=(const RecordedPasses&) = delete;
 
     static std::vector<PassCall>& Calls();
 

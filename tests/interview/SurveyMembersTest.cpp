@@ -196,6 +196,42 @@ TEST(SurveyMembers, Iteration) {
     RunCases(cases, std::size(cases), kNestedSurvey);
 }
 
+// Numbers that do not fit an int32 (NaN, infinities, beyond the range) give
+// the Windows truncation, INT32_MIN: never a saturated value, nor 0.
+TEST(SurveyMembers, IterationOfNumbersOutsideInt32) {
+    auto answers = [](MemberInterview& i) {
+        for (int k = 0; k < 4; ++k) {
+            i.Set(u"INNER", k, k % 2 ? u"2" : u"1");
+            i.Set(u"N", k, CString::FromUtf8(std::to_string(11 + 10 * k)));
+        }
+    };
+    // The first outer iteration's second counter iteration answered INT32_MIN (N = 21),
+    // the second's second answered INT32_MAX (N = 41).
+    auto extremes = [&](MemberInterview& i) {
+        answers(i);
+        i.Set(u"INNER", 1, u"-2147483648");
+        i.Set(u"INNER", 3, u"2147483647");
+    };
+    const MemberCase cases[] = {
+        {"a NaN counter is INT32_MIN", {}, extremes, u"SOLO", 0,
+         u"N.Iteration(1, Val(\"1e400\") - Val(\"1e400\")).Value", "21"},
+        {"a counter above the range is INT32_MIN, not INT32_MAX", {}, extremes, u"SOLO", 0,
+         u"N.Iteration(2, 10000000000).Value", "NR"},
+        {"a counter above the range finds the INT32_MIN iteration", {}, extremes, u"SOLO", 0,
+         u"N.Iteration(1, 10000000000).Value", "21"},
+        {"a counter below the range", {}, extremes, u"SOLO", 0, u"N.Iteration(1, -10000000000).Value", "21"},
+        {"an infinite counter", {}, extremes, u"SOLO", 0, u"N.Iteration(1, Val(\"1e400\")).Value", "21"},
+        {"a counter rounded past the range", {}, extremes, u"SOLO", 0, u"N.Iteration(1, 2147483647.6).Value", "21"},
+        {"the largest counter still fits", {}, extremes, u"SOLO", 0, u"N.Iteration(2, 2147483647).Value", "41"},
+        {"a NaN counter without such an iteration", {}, answers, u"SOLO", 0,
+         u"N.Iteration(1, Val(\"1e400\") - Val(\"1e400\")).Value", "NR"},
+        {"a NaN option position", {}, extremes, u"SOLO", 0, u"N.Iteration(Val(\"1e400\") - Val(\"1e400\"), 1).Value",
+         "NR"},
+        {"an option position above the range", {}, extremes, u"SOLO", 0, u"N.Iteration(10000000000, 1).Value", "NR"},
+    };
+    RunCases(cases, std::size(cases), kNestedSurvey);
+}
+
 TEST(SurveyMembers, MissingAndDontKnow) {
     const MemberCase cases[] = {
         {"no answer", {}, [](MemberInterview& i) { i.Set(u"Q1", 0, u"", 1); }, u"AGE", 0, u"Q1.HasNA * 10 + Q1.HasDK",
@@ -261,6 +297,10 @@ TEST(SurveyMembers, QuestionAttributes) {
 TEST(SurveyMembers, CodeMethods) {
     auto padded = [](MemberInterview& i) { i.Option(u"Q1", 2).EC = u"12"; };  // codes 05, 07, 12
     auto lettered = [](MemberInterview& i) { i.Option(u"Q1", 2).EC = u"X"; }; // codes 5, 7, X
+    auto extremes = [](MemberInterview& i) { // codes 2147483647, -2147483648, 9
+        i.Option(u"Q1", 0).EC = u"2147483647";
+        i.Option(u"Q1", 1).EC = u"-2147483648";
+    };
     const MemberCase cases[] = {
         {"a number", {}, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(7)", "2"},
         {"a number rounded half up", {}, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(6.5)", "2"},
@@ -275,6 +315,18 @@ TEST(SurveyMembers, CodeMethods) {
          "2"},
         {"a letter code", lettered, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(\"X\")", "3"},
         {"a question without codes", {}, {}, u"Q1", 0, u"AGE.EntryCodetoIndex(1)", "NR"},
+        {"a NaN without the code INT32_MIN", {}, {}, u"AGE", 0,
+         u"Q1.EntryCodetoIndex(Val(\"1e400\") - Val(\"1e400\"))", "NR"},
+        {"a NaN is INT32_MIN", extremes, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(Val(\"1e400\") - Val(\"1e400\"))",
+         "2"},
+        {"above the range is INT32_MIN, not INT32_MAX", extremes, {}, u"AGE", 0,
+         u"Q1.EntryCodetoIndex(10000000000)", "2"},
+        {"below the range", extremes, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(-10000000000)", "2"},
+        {"infinity", extremes, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(Val(\"1e400\"))", "2"},
+        {"rounded past the range", extremes, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(2147483647.6)", "2"},
+        {"the largest that fits", extremes, {}, u"AGE", 0, u"Q1.EntryCodetoIndex(2147483647)", "1"},
+        {"out of range in an array", extremes, {}, u"AGE", 0,
+         u"Q1.EntryCodetoIndex(\"9@10000000000\".SplitToNumbers(\"@\"))", "[0:3 1:2]"},
         {"IndexToEntryCode", {}, {}, u"AGE", 0, u"Q1.IndexToEntryCode(3)", "9"},
         {"IndexToEntryCode rounded", {}, {}, u"AGE", 0, u"Q1.IndexToEntryCode(2.5)", "9"},
         {"IndexToEntryCode outside", {}, {}, u"AGE", 0, u"Q1.IndexToEntryCode(0)", "0"},

@@ -153,6 +153,44 @@ grep -q 'cannot read the survey file' "$work/stderr" && passed=$((passed + 1)) |
 # Variables are split at the first '=' (the value may hold more).
 expect 0 "$hello_text" --survey "$work/survey.xml" --kel "$work/hello" --var 'a=b=c' --var 'empty=' --question Q1
 
+# The text passes through the host: templates, inline expressions, answer
+# markers, browser members and host variables; engine errors -3 to -6 with the
+# error record (a fresh process has none before the first script error).
+props='<properties><property id="label" type="text"><value>none</value></property></properties>'
+two_texts='<output id="o"><content fileName="t.txt" mode="dynamic" position="placeholder" type="text"/><content fileName="u.txt" mode="dynamic" position="foot" type="text"/></output>'
+passes() { # NAME PLACEHOLDER-TEXT FOOT-TEXT
+    package "$1" "<control version=\"2\"><info><name>P</name><author>A</author></info><outputs defaultOutput=\"o\">$two_texts</outputs>$props</control>" \
+        dynamic/t.txt "$2" dynamic/u.txt "$3"
+}
+passes expand '{%=CurrentKEL.PropValue("label")%}|!!Browser.Name!!|??RESPATH??|{% Write(1/4) %}' '!!CurrentKEL.PropValue("label")!!'
+passes scripterror 'a{% x = %}b' '!!CurrentKEL.PropValue("gone")!!'
+passes property '[!!CurrentKEL.PropValue("gone")!!]' 'a{% x = %}b'
+passes content '!!CurrentKEL.GetContent("dynamic/none.txt").Mode!!' ''
+passes loop '{%:=CurrentKEL.GetContent("dynamic/t.txt").ToText()%}' ''
+red='<div style=\"color:red;display:block;font-weight:bold\">Error in KEL P\r\nThe TazmoScript produced the following error code:13\r\nPlease fix the KEL or contact the KEL creator\r\nA\r\n</div>'
+for kel in "$work/expand" "$work/expand.zip"; do
+    expect 0 '{"loadSurvey": 0, "loadKel": 0, "result": 0, "outputId": "o", "head": "", "placeholder": "&lt;b&gt;|Edge|../Resources/Survey/|0.25", "foot": "<b>"}' \
+        --survey "$work/survey.xml" --kel "$kel" --var 'label=<b>' --identity 'name: Edge' --json
+done
+expect_line 0 '&lt;b&gt;|Edge|../Resources/Survey/|0.25' --survey "$work/survey.xml" --kel "$work/expand" \
+    --var 'label=<b>' --identity 'name: Edge'
+expect 1 "{\"loadSurvey\": 0, \"loadKel\": 0, \"result\": -3, \"message\": \"Error in script near 'x'\", \"outputId\": \"o\", \"head\": \"\", \"placeholder\": \"a${red}b\", \"foot\": \"\", \"error\": {\"code\": 13, \"start\": 2, \"length\": 1, \"script\": \" x = \\r\\n\"}}" \
+    --survey "$work/survey.xml" --kel "$work/scripterror.zip" --json
+for want in 'result: -3' "message: Error in script near 'x'" 'error: 13 2 1' ' x = ' 'A' '</div>b'; do
+    expect_line 1 "$want" --survey "$work/survey.xml" --kel "$work/scripterror"
+done
+# The first error wins: the script error of the foot is reported but not recorded.
+expect 1 "{\"loadSurvey\": 0, \"loadKel\": 0, \"result\": -4, \"message\": \"Unkown property 'gone'\", \"outputId\": \"o\", \"head\": \"\", \"placeholder\": \"[]\", \"foot\": \"a${red}b\", \"error\": {\"code\": 0, \"start\": 0, \"length\": 0, \"script\": \"\"}}" \
+    --survey "$work/survey.xml" --kel "$work/property" --json
+expect_line 1 "message: Unkown property 'gone'" --survey "$work/survey.xml" --kel "$work/property.zip"
+expect_line 1 'result: -5' --survey "$work/survey.xml" --kel "$work/content.zip"
+expect 1 "{\"loadSurvey\": 0, \"loadKel\": 0, \"result\": -5, \"message\": \"Unkown content 'dynamic/none.txt'\", \"outputId\": \"o\", \"head\": \"\", \"placeholder\": \"\", \"foot\": \"\", \"error\": {\"code\": 0, \"start\": 0, \"length\": 0, \"script\": \"\"}}" \
+    --survey "$work/survey.xml" --kel "$work/content" --json
+loop_text='{%:=CurrentKEL.GetContent(\"dynamic/t.txt\").ToText()%}'
+expect 1 "{\"loadSurvey\": 0, \"loadKel\": 0, \"result\": -6, \"message\": \"Infinite loop '$loop_text'\", \"outputId\": \"o\", \"head\": \"\", \"placeholder\": \"$loop_text\", \"foot\": \"\", \"error\": {\"code\": 0, \"start\": 0, \"length\": 0, \"script\": \"\"}}" \
+    --survey "$work/survey.xml" --kel "$work/loop.zip" --json
+expect_line 1 'result: -6' --survey "$work/survey.xml" --kel "$work/loop"
+
 # Usage.
 expect 64 '' --survey "$work/survey.xml"
 expect 64 '' --kel "$work/hello"
