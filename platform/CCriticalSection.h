@@ -1,9 +1,10 @@
-// CCriticalSection: the framework's lock, over std::mutex. Not recursive. Its
-// constructor is constexpr, so a process-wide one is ready before static
+// CCriticalSection: the framework's lock, over an atomic flag that waiting threads
+// sleep on. Not recursive. Its constructor is constexpr on every target (a
+// std::mutex's is not everywhere), so a process-wide one is ready before static
 // initialisation runs.
 #pragma once
 
-#include <mutex>
+#include <atomic>
 
 class CCriticalSection {
 public:
@@ -20,5 +21,5 @@ public:
     void unlock() { Unlock(); }
 
 private:
-    std::mutex m_mutex;
+    std::atomic<bool> m_locked{false};
 };

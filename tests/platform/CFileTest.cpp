@@ -35,6 +35,7 @@ TEST(CFile, WriteSeekAndReadBack) {
     EXPECT_EQ(in.SeekToBegin(), 0u);
     EXPECT_EQ(in.Seek(2, CFile::current), 2u);
     EXPECT_EQ(in.GetPosition(), 2u);
+    in.Close(); // it denies writing to others
     // Appending keeps what is there.
     CFile more(name, CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate);
     EXPECT_EQ(more.GetLength(), 11u);
@@ -51,7 +52,12 @@ TEST(CFile, FailuresGiveTheirCauses) {
         {t / "missing.txt", CFile::modeRead, CFileException::fileNotFound},
         {t / "file.txt/below", CFile::modeRead, CFileException::badPath},
         {t.Path(), CFile::modeRead, CFileException::accessDenied},
+        // A missing folder on the way: what the system tells (ENOENT, ERROR_PATH_NOT_FOUND).
+#ifdef _WIN32
+        {t / "no/such/folder.txt", CFile::modeWrite | CFile::modeCreate, CFileException::badPath},
+#else
         {t / "no/such/folder.txt", CFile::modeWrite | CFile::modeCreate, CFileException::fileNotFound},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
