@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs a Windows program under 64-bit Wine: wine-run.sh PROGRAM ARGS...
+# With --prepare alone it only makes the prefix.
 # The prefix is KET_WINEPREFIX, else wineprefix/ in the current folder's build
 # tree (the nearest folder up with a CMakeCache.txt); it is made on first use,
 # once even when several tests start together. Wine's debug output and its .NET
@@ -24,4 +25,5 @@ if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
+[ "${1:-}" = --prepare ] && [ $# -eq 1 ] && exit 0
 exec "$wine" "$@"

@@ -43,7 +43,9 @@ TEST_P(HugeRandomOrders, StayCompact) {
     }
     EXPECT_TRUE(permutation);
     EXPECT_EQ(inOrder, c.inOrder);
-    if (const auto peak = PeakMegabytes()) EXPECT_LT(*peak, 1500);
+    if (const auto peak = PeakMegabytes()) {
+        EXPECT_LT(*peak, 1500);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HugeRandomOrders,

@@ -179,7 +179,9 @@ TEST_P(MemoryBudget, StopsTheRun) {
     EXPECT_FALSE(r.ran) << r.text.size();
     EXPECT_EQ(r.runError, SE_MemoryBudgetExceeded);
     EXPECT_LT(r.seconds, 20.0);
-    if (const auto peak = PeakMegabytes()) EXPECT_LT(*peak, 1500);
+    if (const auto peak = PeakMegabytes()) {
+        EXPECT_LT(*peak, 1500);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
