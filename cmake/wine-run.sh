@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under 64-bit Wine: wine-run.sh PROGRAM ARGS...
-# With --prepare alone it only makes the prefix.
+# With --prepare alone it makes the prefix when it is missing and starts Wine's
+# own services with no output of theirs: started by a test instead, they would
+# hold that test's output open as long as the Wine server runs.
 # The prefix is KET_WINEPREFIX, else wineprefix/ in the current folder's build
 # tree (the nearest folder up with a CMakeCache.txt); it is made on first use,
 # once even when several tests start together. Wine's debug output and its .NET
@@ -20,10 +22,13 @@ if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
-      "$wine" wineboot --init >/dev/null 2>&1 || true
+      "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
       touch "$WINEPREFIX/.ket-ready"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
-[ "${1:-}" = --prepare ] && [ $# -eq 1 ] && exit 0
+if [ "${1:-}" = --prepare ] && [ $# -eq 1 ]; then
+  "$wine" wineboot </dev/null >/dev/null 2>&1 || true
+  exit 0
+fi
 exec "$wine" "$@"
