@@ -1,10 +1,11 @@
-// CCriticalSection: the framework's lock, over an atomic flag that waiting threads
-// sleep on. Not recursive. Its constructor is constexpr on every target (a
-// std::mutex's is not everywhere), so a process-wide one is ready before static
-// initialisation runs.
+// CCriticalSection: the framework's lock, over the system's own: std::mutex, or
+// under Windows an SRW lock (platform/win/). Not recursive. Its constructor is
+// constexpr, so a process-wide one is ready before static initialisation runs.
 #pragma once
 
-#include <atomic>
+#ifndef _WIN32
+#include <mutex>
+#endif
 
 class CCriticalSection {
 public:
@@ -21,5 +22,11 @@ public:
     void unlock() { Unlock(); }
 
 private:
-    std::atomic<bool> m_locked{false};
+#ifdef _WIN32
+    // MinGW's std::mutex cannot be constant-initialised; an SRW lock is one
+    // pointer, all zero when free.
+    void* m_srwLock = nullptr;
+#else
+    std::mutex m_mutex;
+#endif
 };
