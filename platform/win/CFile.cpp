@@ -45,6 +45,15 @@ CFileException LastError(const CString& fileName) {
     return CFileException(CauseFromWinError(e), static_cast<int>(e), fileName);
 }
 
+// The new position from the start of the file, after moving by `offset` from `method`'s origin.
+uint64_t MovePointer(HANDLE h, int64_t offset, DWORD method, const CString& fileName) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER pos;
+    if (!::SetFilePointerEx(h, distance, &pos, method)) throw LastError(fileName);
+    return static_cast<uint64_t>(pos.QuadPart);
+}
+
 } // namespace
 
 bool CFile::Open(const CString& fileName, UINT openFlags, CFileException* error) {
@@ -115,20 +124,12 @@ void CFile::Write(const void* buffer, UINT count) {
 uint64_t CFile::Seek(int64_t offset, SeekPosition from) {
     if (!IsOpen()) throw CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_fileName);
     const DWORD method = from == begin ? FILE_BEGIN : from == current ? FILE_CURRENT : FILE_END;
-    LARGE_INTEGER distance;
-    distance.QuadPart = offset;
-    LARGE_INTEGER pos;
-    if (!::SetFilePointerEx(Handle(m_file), distance, &pos, method)) ThrowLastError();
-    return static_cast<uint64_t>(pos.QuadPart);
+    return MovePointer(Handle(m_file), offset, method, m_fileName);
 }
 
 uint64_t CFile::GetPosition() const {
     if (!IsOpen()) throw CFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_fileName);
-    LARGE_INTEGER zero;
-    zero.QuadPart = 0;
-    LARGE_INTEGER pos;
-    if (!::SetFilePointerEx(Handle(m_file), zero, &pos, FILE_CURRENT)) ThrowLastError();
-    return static_cast<uint64_t>(pos.QuadPart);
+    return MovePointer(Handle(m_file), 0, FILE_CURRENT, m_fileName);
 }
 
 uint64_t CFile::GetLength() const {
