@@ -115,6 +115,60 @@ void BM_CompileChainedAggregates(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileChainedAggregates)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The prefix, the opener n times and, when a closer is given, "1" and the closer n times.
+CString Nest(const char16_t* prefix, const char16_t* open, const char16_t* close, int n) {
+    std::u16string text = prefix;
+    for (int k = 0; k < n; ++k) text += open;
+    if (close) {
+        text += u"1";
+        for (int k = 0; k < n; ++k) text += close;
+    }
+    return CString(text);
+}
+
+// A nest far past the bound is refused at its 201st opener, or at its first one when it
+// is never closed, for about what reading it costs: the closers alone show that cost.
+struct NestForm {
+    const char* name;
+    const char16_t* prefix;
+    const char16_t* open;
+    const char16_t* close; // nullptr: never closed
+    int expected;
+};
+const NestForm kNestForms[] = {
+    {"closers", u"", u")", nullptr, SE_UnexpectedParen},
+    {"parens", u"", u"(", nullptr, SE_UnclosedParen},
+    {"indexes", u"DIM d = {1}\n", u"d[", nullptr, SE_UnclosedBracket},
+    {"not_calls", u"", u"Not(", nullptr, SE_UnclosedParen},
+    {"parens_closed", u"", u"(", u")", SE_UnclosedParen},
+    {"indexes_closed", u"DIM d = {1}\n", u"d[", u"]", SE_UnclosedBracket},
+    {"not_calls_closed", u"", u"Not(", u")", SE_UnclosedParen},
+};
+
+void BM_RefuseDeepNest(benchmark::State& state, const NestForm& form) {
+    const CString text = Nest(form.prefix, form.open, form.close, static_cast<int>(state.range(0)));
+    CCoreLanguage language;
+    for (auto _ : state) {
+        CompiledCode code;
+        int e = 0, s = 0, l = 0;
+        if (language.CompileScript(text, &code.Code(), &e, &s, &l) || e != form.expected) {
+            state.SkipWithError("not refused as expected");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.GetLength() * 2);
+}
+
+const bool kNestsRegistered = [] {
+    for (const NestForm& form : kNestForms) {
+        const std::string name = std::string("BM_RefuseDeepNest/") + form.name;
+        benchmark::RegisterBenchmark(name.c_str(), BM_RefuseDeepNest, form)
+            ->Arg(1000000)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
 void BM_RunForLoopSum(benchmark::State& state) {
     RunCompiled(state, u"DIM s = 0\nDIM i\nFOR i = 1 To 100000\n  s = s + i\nNEXT\ns");
 }
@@ -156,7 +210,7 @@ void BM_RunDoublingToTheBudget(benchmark::State& state) {
     for (auto _ : state) {
         CToken* result = nullptr;
         int runError = 0;
-        if (c.language.Execute(&c.code, &result, &runError, nullptr) || runError != SE_MemoryBudgetExceeded) {
+        if (c.language.Execute(&c.code.Code(), &result, &runError, nullptr) || runError != SE_MemoryBudgetExceeded) {
             state.SkipWithError("the run was not stopped by the budget");
             return;
         }

@@ -14,12 +14,14 @@ prefix=$dir/prefix
 mkdir -p "$dir/src" "$prefix"
 
 # Extra CMake settings of each package: static libraries only, no programs,
-# tests or documents; PCRE2 with the 16-bit library the language layer uses.
+# tests or documents; PCRE2 with the 16-bit library the language layer uses;
+# the JSON library is headers only, installed with its CMake package.
 package_args() {
   case "$1" in
     pugixml) echo "-DPUGIXML_BUILD_TESTS=OFF -DBUILD_SHARED_LIBS=OFF" ;;
     pcre2) echo "-DBUILD_SHARED_LIBS=OFF -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=ON
                  -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF -DPCRE2_SUPPORT_JIT=OFF" ;;
+    nlohmann-json3) echo "-DJSON_BuildTests=OFF -DJSON_Install=ON" ;;
     *) echo "windows_deps.sh: no build settings for $1" >&2; exit 2 ;;
   esac
 }

@@ -18,10 +18,18 @@
 #include "survey/CKeyInSession.h"
 #include "survey/CObjet.h"
 
+class CEcran;
+class CElement;
+class CFiltre;
+class CListe;
+class CMasqueLanguageContext;
+class CPropertyList;
 class CQuestion;
 class CQuestionnaire;
 class CReponse;
 class CWnd;
+class TextInsertionHook;
+enum class InsertedValue : int;
 
 // The numbered fields of an interview, in declaration order; the interview
 // record names its items by these numbers. Numbers without a known meaning
@@ -99,10 +107,24 @@ public:
     // Loop kinds (QuestionType of a loop).
     enum : int16_t { LoopModality = 1, LoopLinkedIterations = 2, LoopType3 = 3, LoopCounter = 4 };
     // Record states: StateAnswered to StateLastAnswered hold an answer; later
-    // iterations of loops of types 3 and 4 start in StateLaterIteration.
-    enum : int16_t { StateAnswered = 2, StateLaterIteration = 3, StateLastAnswered = 6 };
-    // The link type of an iteration linked to the iteration before it.
-    enum : int16_t { LinkPreviousIteration = 5 };
+    // iterations of loops of types 3 and 4 start in StateLaterIteration; a
+    // record starts in StateNotAsked; StateNoAnswer is an answer refused.
+    enum : int16_t {
+        StateNotAsked = 0,
+        StateNoAnswer = 1,
+        StateAnswered = 2,
+        StateLaterIteration = 3,
+        StateLastAnswered = 6,
+    };
+    // Link types of a record (its question's LinkType): the options offered
+    // follow those of the link target.
+    enum : int16_t {
+        LinkSameOptions = 1,       // as offered at the target
+        LinkAnsweredOnly = 2,      // only those answered at the target
+        LinkUnanswered = 3,        // all but those answered at the target
+        LinkAnsweredSoFar = 4,     // those answered at the target and at the records linked to it since
+        LinkPreviousIteration = 5, // an iteration linked to the iteration before it: all but its answers
+    };
     // Option behaviours for rotation: 0 rotates, 1 stays at its position, any
     // other value stays right after the option before it.
     enum : int16_t { BehaviourRotates = 0, BehaviourFixed = 1 };
@@ -177,6 +199,39 @@ public:
     // A record without question has none.
     void GetAnsweredCodes(int record, CDWordArray& codes) const;
 
+    // --- Response availability -------------------------------------------------
+    // The options (IDs, as CQuestion::GetModalityIDs gives them) that the
+    // record's question hides at this point: the link to an earlier record,
+    // the response filters, then the interview's version. hidden holds one
+    // flag per option (set: hidden); only the first count are read or set.
+    // Links are followed to earlier records only, without recursion, in time
+    // linear in the records they pass.
+    // A record outside the tree raises CInvalidArgException.
+    void GetLinkedAvailability(int record, const CDWordArray& ids, std::vector<BYTE>& hidden, int count);
+    // Hides the options that the survey's type-4 routings to the record's
+    // question hide. A nested request for a record whose filters are being
+    // applied, or deeper than kMaxNestedFilters, applies none; nor does any
+    // past kMaxFilterTests routing tests.
+    void ApplyResponseFilters(int record, const CDWordArray& ids, std::vector<BYTE>& hidden, int count);
+    // The option IDs a type-4 routing hides, its condition holding at its own
+    // record: its fixed list, or the options at the 1-based positions its
+    // script gives (nothing when the script fails).
+    void GetFilterCodes(CFiltre& routing, const CDWordArray& ids, int record, CMasqueLanguageContext* context,
+                        CListe& codes);
+    // Whether the code is one of the question's option IDs; position gets its
+    // 0-based place (-1 when not).
+    bool IsCodeOfQuestion(const CQuestion* question, int code, int* position) const;
+    // The codes answered at the record: for a loop's record GetAnsweredCodes,
+    // else its value text's integers. A record outside the tree raises
+    // CInvalidArgException.
+    void GetCodesAnsweredAt(int record, CDWordArray& codes) const;
+    // How deep the response filters of requests made by scripts may nest.
+    static constexpr int kMaxNestedFilters = 50;
+    // How many routing tests one request may make, those of the requests its
+    // scripts make included; past it no further filter applies (requests
+    // that branch at every level would otherwise grow exponentially).
+    static constexpr int kMaxFilterTests = 10000;
+
     // The tree as the rest of the system walks it. Each raises
     // CInvalidArgException for a record outside the tree where noted.
     int GetResponseCount() const { return m_responses.GetSize(); }
@@ -207,6 +262,120 @@ public:
     void NotifyUnknownQuestion(const CString& shortcut, const CString& argument) const;
     // WM_SCRIPT_RUN_FAILED with the run-time error code and the script.
     void NotifyEvaluationFailed(int code, const CString& script) const;
+    // WM_INFINITE_LOOP with the text; WM_UNKNOWN_MARKER with the marker's name.
+    void NotifyInfiniteLoop(const CString& text) const;
+    void NotifyUnknownMarker(const CString& name) const;
+
+    // --- Text passes ------------------------------------------------------------
+    // Each works on the text in place at a record (position, -1 for none) and a
+    // nesting depth (0 for a package's own text); above kMaxTextDepth a pass
+    // sends WM_INFINITE_LOOP and leaves the text as it is. Script errors never
+    // stop a pass: the host hears of them. A position outside the tree raises
+    // CInvalidArgException where a pass reads a record.
+    static constexpr int kMaxTextDepth = 50;
+    // Pass entries one outermost expansion may make (values that expand into
+    // many values, such as two captions that each list their own question);
+    // past it every later pass of the expansion leaves its text as it is, after
+    // one WM_INFINITE_LOOP.
+    static constexpr int64_t kMaxTextPassEntries = 10000;
+    // Templates, then inline expressions, then answer markers (the item number
+    // is the value of ITEMNO; no property list).
+    void ProcessText(CString& text, int position, int itemNumber, CElement* element, int depth);
+    // Everything from the first "{%" to the last "%}" becomes the output of one
+    // script; literal stretches between blocks are written back in place.
+    void RunTemplate(CString& text, int position, CElement* element, int depth);
+    // Each "!!expression!!" becomes the text of its value; "!!!!" stays.
+    void EvaluateInlineExpressions(CString& text, int position, CElement* element, int depth);
+    // Each "??name??" becomes an answer text, an interview value, an XML list
+    // or the value of the name in the property list (may be null).
+    void ReplaceMarkers(CString& text, int position, int itemNumber, const CPropertyList* properties, int depth);
+
+    // The answer of the record as text: captions of the chosen options, the
+    // counter's option, or the value text of an open, numeric or date question.
+    CString GetResponseText(int record) const;
+    // The question's archived semi-open options of type 2, then the
+    // interview's semi-open answers of it, each as a "response" element.
+    CString GetResponsesXml(CQuestion* question) const;
+    // The record's shown options in display order, as "image" elements (the
+    // resource path of each option's image) or "label" elements (captions),
+    // and the direct sub-questions' shortcuts; line ends removed.
+    CString GetImagesXml(int record);
+    CString GetLabelsXml(int record);
+    CString GetSubQuestionsXml(int record) const;
+    // Empties out (deleting its objects), then appends copies of the
+    // interview's semi-open answers of the question, owned by it.
+    void GetSemiOpenAnswers(CQuestion* question, CObArray& out) const;
+    // Display texts of numeric, date and time answers; empty for a record in
+    // state 1 or 6.
+    CString GetNumericText(int record) const;
+    CString GetDateText(int record) const;
+    CString GetTimeText(int record) const;
+
+    // --- Programs, routing targets and the resource path ------------------------
+    // For hosts that drive the interview screen by screen; in slot order after
+    // the interview-file operations. Each text below is expanded by the three
+    // passes at a record, with no element, depth 0 and item number -1. A
+    // routing index outside the survey's routings raises CInvalidArgException.
+
+    // The resource path from the options of the survey, then of the screen's
+    // group, then of the screen, each taken when its ResPath group is its own
+    // (use-default flag clear). With a host window: the options' test path,
+    // offered to the host by WM_RESOURCE_PATH, as the host leaves it; without:
+    // their live path. A screen in no group (-1), or none, uses the survey's
+    // and the screen's options; a group index outside the survey's groups raises.
+    virtual void UpdateResourcePath(CEcran* screen);
+    // Starts the routing's program (TargetText1) with its parameters
+    // (TargetText2), both expanded at the position, unless the low byte of
+    // field 35 is 0. Values the passes insert are data: in the parameters each
+    // lies inside one argument of the Windows split; a program text that took
+    // one is not run. The working folder is the program text up to its last
+    // '\' or '/' when that is an existing folder. Nothing waits for the
+    // program; one that cannot start is not reported.
+    virtual void ExecuteProgram(int position, int routingIndex);
+    // Kept in their places among the operations for derived interviews; they
+    // do nothing.
+    virtual void ReservedRoutingOperation(int position, int routingIndex);
+    virtual void ReservedPositionOperation(int position);
+    // Appends the routing's TargetText1, expanded at its target record, with
+    // that record: the first record of the TargetQuestion after the position,
+    // or the end of the tree (the record count) without one. False when there
+    // is no such record or the expanded text is already listed (exact compare).
+    virtual bool AddRoutingTarget(int position, int routingIndex);
+    // Removes the first pair whose text is the text expanded at the position;
+    // when none has it, or the text is empty, the last pair (if any). True.
+    virtual bool RemoveRoutingTarget(int position, const CString& text);
+
+    // Sees each value the passes insert into the text they were given (not
+    // owned; null: values go in as they are).
+    TextInsertionHook* m_pInsertionHook = nullptr;
+    // The step limit and memory budget of each script the passes run (those
+    // of CTazmoLanguage; a host that previews untrusted packages bounds them).
+    int64_t m_textStepLimit = 0;
+    int64_t m_textMemoryLimit = int64_t{1} << 30;
+
+    // Interview files: the interview record in the survey's archive format,
+    // named under m_dataFolder. Each operation gives false on failure, with
+    // the message (never empty, at most kMaxErrorMessage characters) in
+    // m_errorText; a failed load leaves the interview as it was.
+    static constexpr UINT kMaxErrorMessage = 255;
+    // The record in the archive's direction. Loading reads into fresh
+    // containers and takes them only once the record is whole and its tree
+    // holds together; a refusal raises a CException kind.
+    using CObjet::Serialize;
+    void Serialize(CArchiveVersion& ar) override;
+    // "Intvw<|number|>" (number 0: the interview number), "_ToBRV" and ".dat" when asked.
+    virtual void GetInterviewFileName(CString& name, bool withExtension, int number, bool forBrv) const;
+    // Writes the file of that number, without suffix or extension.
+    virtual bool SaveInterview(int number);
+    // Writes the record at the file's position.
+    virtual bool SaveToFile(class CFile& file);
+    // Reads "PIntvw-<first>-<second>-<third>" (".dat" when asked).
+    virtual bool LoadPartialInterview(int first, int second, int third, bool withExtension);
+    // Reads "Intvw<|number|>" (".dat" when asked).
+    virtual bool LoadInterview(int number, bool withExtension);
+    virtual bool LoadFromFileName(const CString& name);
+    // Reads the record from the rest of the file.
+    virtual bool LoadFromFile(class CFile& file);
 
     // The fields, in their numbered order (SaisieField).
     CQuestionnaire* m_pQuestionnaire = nullptr; // 1, not owned
@@ -271,6 +440,39 @@ public:
     CString m_browserCapabilities;
 
 private:
+    // Not a numbered field: the records whose response filters are being
+    // applied, innermost last.
+    std::vector<int> m_filteringRecords;
+    // Routing tests made since the outermost of them began.
+    int m_filterTests = 0;
+    // The state of the expansion going on: the passes entered since the
+    // outermost call, the nesting of value expansions (the hook sees only the
+    // outermost values), and whether it passed its budget.
+    struct TextPassState {
+        int calls = 0;
+        int valueNesting = 0;
+        int64_t entries = 0;
+        bool stopped = false;
+    };
+    class TextPassScope;
+    class ValueScope;
+    // False, after WM_INFINITE_LOOP, when the pass must leave its text as it is.
+    bool EnterTextPass(const CString& text, int depth);
+    // The hook's text for a value inserted into the caller's text.
+    CString Inserted(InsertedValue kind, const CString& value);
+    // The value of a marker, expanded where the marker's kind asks for it.
+    CString MarkerValue(const CString& name, int position, int itemNumber, const CPropertyList* properties,
+                        int depth);
+    CString ImagesOrLabelsXml(int record, bool images);
+
+    TextPassState m_textPasses;
+    // While AddRoutingTarget expands at the end of the tree: the XML-list
+    // markers take a position at or past the record count as no position.
+    bool m_markersAtEndOfTree = false;
+    class EndOfTreeScope;
+    // The routing at the index; raises outside the routings.
+    CFiltre& RoutingAt(int routingIndex) const;
+
     // The record's question when both indexes are valid, else null.
     const CQuestion* QuestionOfRecord(const CReponse& record) const;
     // Throws for a record outside the tree.

@@ -39,3 +39,9 @@ void CMasqueSaisie::NotifyEvaluationFailed(int code, const CString& script) cons
     // The code travels by its bits, as a negative code would in a message parameter.
     SendToHost(WM_SCRIPT_RUN_FAILED, static_cast<WPARAM>(static_cast<intptr_t>(code)), TextParam(script));
 }
+
+void CMasqueSaisie::NotifyInfiniteLoop(const CString& text) const { SendToHost(WM_INFINITE_LOOP, 0, TextParam(text)); }
+
+void CMasqueSaisie::NotifyUnknownMarker(const CString& name) const {
+    SendToHost(WM_UNKNOWN_MARKER, 0, TextParam(name));
+}

@@ -2,8 +2,10 @@
 #include "interview/InterviewLayer.h"
 
 #include "interview/CMasqueLanguage.h"
+#include "interview/CMasqueSaisie.h"
 #include "interview/InterviewClasses.h"
 #include "kel/CKelControl.h"
+#include "survey/CElement.h"
 #include "survey/CFiltre.h"
 
 namespace {
@@ -45,4 +47,7 @@ CString ConvertRoutingScript(CQuestionnaire& questionnaire, const CString& scrip
     return converted;
 }
 
-void ExpandKelText(CString&, CMasqueSaisie*, int, CElement*, int) {}
+void ExpandKelText(CString& text, CMasqueSaisie* interview, int startPosition, CElement* element, int depth) {
+    if (!interview) return;
+    interview->ProcessText(text, startPosition, element ? element->Response : -1, element, depth);
+}

@@ -24,7 +24,7 @@ void UninstallInterviewLayer();
 // stay as written; a text the lexer cannot read keeps its rest as written.
 CString ConvertRoutingScript(CQuestionnaire& questionnaire, const CString& script, int32_t questionID);
 
-// The text passes over a KEL dynamic text (the item number is the element's
-// Response). They expand nothing yet: templates, inline expressions and
-// answer markers come with the text passes.
+// The text passes over a KEL dynamic text: templates, inline expressions and
+// answer markers (the item number is the element's Response, -1 without an
+// element). Without an interview the text stays as it is.
 void ExpandKelText(CString& text, CMasqueSaisie* interview, int startPosition, CElement* element, int depth);

@@ -13,6 +13,13 @@ CKelControl::TextExpander g_textExpander = nullptr;
 
 void CKelControl::SetTextExpander(TextExpander expander) { g_textExpander = expander; }
 
+CKelControl::TextExpander CKelControl::GetTextExpander() { return g_textExpander; }
+
+void CKelControl::ExpandText(CString& text, CMasqueSaisie* interview, int startPosition, CElement* element,
+                             int depth) {
+    if (g_textExpander) g_textExpander(text, interview, startPosition, element, depth);
+}
+
 CKelControl::CKelControl(const CKelControl& other)
     : CObjet(other), m_kind(other.m_kind), m_zipFileName(other.m_zipFileName), m_name(other.m_name),
       m_author(other.m_author), m_legacyId(other.m_legacyId), m_version(other.m_version), m_date(other.m_date),
@@ -83,7 +90,7 @@ CString CKelControl::GetResourceText(int mode, const CString& fileName) const {
 CString CKelControl::GetDynamicText(const CKelControl& package, const CString& fileName, CMasqueSaisie* interview,
                                     int startPosition, CElement* element, int depth) {
     CString text = package.GetResourceText(kelModeDynamic, fileName);
-    if (g_textExpander && !text.IsEmpty()) g_textExpander(text, interview, startPosition, element, depth);
+    if (!text.IsEmpty()) ExpandText(text, interview, startPosition, element, depth);
     return text;
 }
 

@@ -45,6 +45,9 @@ public:
     using TextExpander = void (*)(CString& text, CMasqueSaisie* interview, int startPosition, CElement* element,
                                   int depth);
     static void SetTextExpander(TextExpander expander);
+    static TextExpander GetTextExpander();
+    // Runs the installed passes over the text in place; without them it stays as it is.
+    static void ExpandText(CString& text, CMasqueSaisie* interview, int startPosition, CElement* element, int depth);
 
     CKelControl() = default;
     // Every field but m_company, which the copy leaves empty; parts are cloned.

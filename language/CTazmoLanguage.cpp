@@ -67,10 +67,11 @@ int CTazmoLanguage::GetRandomSeed() { return static_cast<int32_t>(Time64()); }
 int CTazmoLanguage::GetRandomSeedOffset() { return static_cast<int32_t>(Time64()); }
 
 bool CTazmoLanguage::CompileScript(const CString& text, CodeVector* code, int* errorCode, int* errorStart,
-                                   int* errorLength, BYTE echoMode) {
+                                   int* errorLength, BYTE echoMode, size_t* operandCount) {
     *errorCode = SE_None;
     *errorStart = 0;
     *errorLength = 0;
+    if (operandCount) *operandCount = 0;
     DeleteTokens(code);
 
     TokenVector tokens;
@@ -83,6 +84,7 @@ bool CTazmoLanguage::CompileScript(const CString& text, CodeVector* code, int* e
             ok = Compile(tokens, *code, operands, variables, 1, 0, errorCode, errorStart, errorLength, nullptr,
                          nullptr) &&
                  CheckReturnTypes(*code, operands, errorCode, errorStart, errorLength);
+            if (ok && operandCount) *operandCount = operands.size();
         }
     } catch (...) {
         DeleteTokensExcept(&tokens, code);

@@ -103,9 +103,11 @@ public:
     // Tokenize (with the letters-only retry), Compile, CheckReturnTypes and the
     // freeing of unused lexer tokens: the steps every driver runs. Tokens already in
     // code are freed first. On success the code owns its tokens; on refusal every
-    // token is freed once, code is empty and the error code is never 0.
+    // token is freed once, code is empty and the error code is never 0. With
+    // operandCount, a success reports how many values the operand stack holds
+    // at the end (1 when the script is, or ends with, one value).
     bool CompileScript(const CString& text, CodeVector* code, int* errorCode, int* errorStart, int* errorLength,
-                       BYTE echoMode = 0);
+                       BYTE echoMode = 0, size_t* operandCount = nullptr);
 
     static void BuildKeywordTable();
     static void FreeKeywordTable();
@@ -171,11 +173,9 @@ private:
                          int* errorCode, int* errorStart, int* errorLength);
 
     // --- Execution helpers --------------------------------------------------
-    void EvaluateAssignment(CToken* token, CodeVector& code);
     void EvaluateIndex(CToken* token, CodeVector& code);
     void EvaluateArithmetic(CToken* token, CodeVector& code);
     void EvaluateComparison(CToken* token, CodeVector& code);
-    void EvaluateLogical(CToken* token, CodeVector& code);
     void InitAggregate(CToken* token, CodeVector& code);
     void EvaluateControl(CToken* token, CodeVector& code, int* position);
     void EvaluateAggregate(CToken* token, CodeVector& code, int* position);

@@ -62,6 +62,10 @@ void CToken::SetNumberArray(const std::vector<double>& numbers) {
 }
 
 void CToken::SetNumberArrayFromInts(const std::vector<int>& numbers) {
+    // A set literal run again finds its numbers in place.
+    if (!m_items.HasStorage() && m_type == VT_Number && m_arrayDepth == 1 && m_inVector &&
+        m_numbers.HoldsExactly(numbers))
+        return;
     ClearItems();
     m_type = VT_Number;
     m_arrayDepth = 1;
@@ -301,15 +305,16 @@ void CopyInto(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*))
     if (src.m_arrayDepth == 0 && !clone) {
         const int type = src.m_type;
         const double number = (type == VT_Number || type == VT_Date) ? src.m_number : 0.0;
-        if (dst->m_items.empty()) {
-            // src is dst itself or apart from it: copy straight.
+        if (!dst->m_items.HasStorage() || dst->m_items.empty()) {
+            // src is dst itself or apart from it: copy straight (what is already
+            // empty is left alone, as emptying it would change nothing).
             if (type == VT_String)
                 dst->m_text.ShareFrom(src.m_text);
-            else
+            else if (!dst->m_text.IsSettledEmpty())
                 dst->m_text.Empty();
-            dst->m_numbers.clear();
+            if (dst->m_numbers.HasStorage()) dst->m_numbers.clear();
             dst->m_inVector = 0;
-            delete std::exchange(dst->m_object, nullptr);
+            if (dst->m_object) delete std::exchange(dst->m_object, nullptr);
         } else {
             ValueText text; // src may be one of the elements that Clear deletes
             if (type == VT_String) text.ShareFrom(src.m_text);
@@ -334,7 +339,7 @@ void CopyInto(CToken* dst, const CToken& src, CObject* (*clone)(const CObject*))
 
 } // namespace
 
-void CToken::CopyValue(const CToken& src) { CopyInto(this, src, nullptr); }
+void CToken::CopyValueInto(const CToken& src) { CopyInto(this, src, nullptr); }
 
 void CToken::CopyValueWith(const CToken& src, CObject* (*clone)(const CObject*)) {
     if (!clone) {
@@ -449,7 +454,21 @@ void DeleteTokens(std::vector<CToken*>* v) {
 }
 
 void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* keep) {
-    // A sorted copy keeps large compiles from a quadratic search.
+    // Compiled code: each kept token knows its index, so a token is kept exactly when
+    // the code holds it at its index.
+    const bool indexed = keep && std::all_of(keep->begin(), keep->end(), [&, k = 0](const CToken* t) mutable {
+        return t && t->m_index == k++;
+    });
+    if (indexed) {
+        for (CToken* t : *v) {
+            const bool kept = t && t->m_index >= 0 && static_cast<size_t>(t->m_index) < keep->size() &&
+                              (*keep)[static_cast<size_t>(t->m_index)] == t;
+            if (!kept) delete t;
+        }
+        v->clear();
+        return;
+    }
+    // Any other list: a sorted copy keeps large compiles from a quadratic search.
     std::vector<CToken*> kept(keep ? *keep : std::vector<CToken*>());
     std::sort(kept.begin(), kept.end());
     for (CToken* t : *v)
@@ -465,6 +484,62 @@ bool CanStayCompact(const CToken& array) {
     return array.m_type == VT_Number &&
            std::none_of(array.m_numbers.begin(), array.m_numbers.end(), [](double v) { return v == NR || v == NotAsked; });
 }
+
+namespace {
+
+// The numbers of a value as GetNumberVector lists them, read in place: a scalar's
+// number or a compact array's. Empty for a general array, which is not read so.
+struct NumberSpan {
+    const double* data = nullptr;
+    size_t size = 0;
+    bool inPlace = false;
+    const double* begin() const { return data; }
+    const double* end() const { return data + size; }
+};
+
+NumberSpan SpanOf(const CToken& t) {
+    if (t.m_arrayDepth == 0) return {&t.m_number, 1, true};
+    if (t.m_inVector) return {t.m_numbers.data(), t.m_numbers.size(), true};
+    return {};
+}
+
+// When NumberLookup(b, queries a) would scan b for each value of a: the scan done in place.
+bool ScansInPlace(const NumberSpan& a, const NumberSpan& b) {
+    return a.inPlace && b.inPlace && (b.size <= 32 || a.size <= 64);
+}
+
+bool ScanContains(const NumberSpan& b, double x) { return std::find(b.begin(), b.end(), x) != b.end(); }
+
+std::vector<double> NumbersOf(const CToken& t) {
+    std::vector<double> out;
+    t.GetNumberVector(&out);
+    return out;
+}
+
+} // namespace
+
+bool ValuesShareAValue(const CToken& l, const CToken& r) {
+    const NumberSpan a = SpanOf(l), b = SpanOf(r);
+    if (!ScansInPlace(a, b)) {
+        const std::vector<double> left = NumbersOf(l);
+        const NumberLookup inB(NumbersOf(r), left.size());
+        return std::any_of(left.begin(), left.end(), [&](double x) { return inB.Contains(x); });
+    }
+    return std::any_of(a.begin(), a.end(), [&](double x) { return ScanContains(b, x); });
+}
+
+bool ValuesAllContainedIn(const CToken& l, const CToken& r) {
+    const NumberSpan a = SpanOf(l), b = SpanOf(r);
+    if (!ScansInPlace(a, b)) return AllContainedIn(NumbersOf(l), NumbersOf(r));
+    return std::all_of(a.begin(), a.end(), [&](double x) { return ScanContains(b, x); });
+}
+
+bool HasNumbers(const CToken& t) {
+    if (t.m_arrayDepth == 0) return true;
+    if (t.m_inVector) return !t.m_numbers.empty();
+    return t.m_arrayDepth == 1 && !t.m_items.empty();
+}
+
 
 bool AllContainedIn(const std::vector<double>& a, const std::vector<double>& b) {
     const NumberLookup inB(b, a.size());

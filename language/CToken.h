@@ -40,7 +40,18 @@ public:
     void FlattenObjects(CObArray* out) const;
     CString ToString(LCID lcid) const;
     static CString FormatValue(int type, double number, LCID lcid);
-    void CopyValue(const CToken& src);
+    void CopyValue(const CToken& src) {
+        // A scalar other than a text into a cell that holds no storage: its fields alone.
+        if (src.m_arrayDepth == 0 && src.m_type != VT_String && !m_items.HasStorage() && !m_numbers.HasStorage() &&
+            !m_object && m_text.IsSettledEmpty()) {
+            m_type = src.m_type;
+            m_arrayDepth = 0;
+            m_number = (src.m_type == VT_Number || src.m_type == VT_Date) ? src.m_number : 0.0;
+            m_inVector = 0;
+            return;
+        }
+        CopyValueInto(src);
+    }
     void CopyValueWith(const CToken& src, CObject* (*clone)(const CObject*));
     double GetMin() const;
     double GetMax() const;
@@ -65,6 +76,9 @@ public:
     static void SetAt(const CToken& items, CToken* result, const CToken& array, double position);
     static void RemoveAt(const CToken& array, CToken* result, double position);
 
+    // The general copy of CopyValue.
+    void CopyValueInto(const CToken& src);
+
     // Syntactic part.
     CString m_sourceText;
     std::vector<int> m_literalItems;
@@ -79,10 +93,11 @@ public:
     int m_staticType = VT_Unknown;
     BYTE m_outsideLoop = 0;
 
-    // Value part.
-    short m_arrayDepth = 0;
+    // Value part. The depth lies apart from the type, so that reading both just after
+    // writing them is two loads, each served by its own store.
     int m_type = VT_Unknown;
     double m_number = 0.0;
+    short m_arrayDepth = 0;
     ValueText m_text;      // shared with its copies when long
     SharedItems m_items;   // owned; shared with the copies of a plain array
     SharedNumbers m_numbers; // shared with its copies
@@ -99,6 +114,12 @@ inline int OperandAt(const CToken* token, int k) { return static_cast<int>(token
 void DeleteTokens(std::vector<CToken*>* v);
 void DeleteTokensExcept(std::vector<CToken*>* v, const std::vector<CToken*>* keep);
 bool AllContainedIn(const std::vector<double>& a, const std::vector<double>& b);
+// Over the numbers of two values as GetNumberVector lists them, read in place where
+// they can be (scalars and compact arrays): some value of l equals (==) some value
+// of r; every value of l equals one of r; the list is not empty.
+bool ValuesShareAValue(const CToken& l, const CToken& r);
+bool ValuesAllContainedIn(const CToken& l, const CToken& r);
+bool HasNumbers(const CToken& t);
 // A compact array that a reordering or a selection may leave compact: its elements would
 // read as its numbers (a Number array without NR or NotAsked), or they would be more
 // than script_limits::kMaxExpandedItems tokens.

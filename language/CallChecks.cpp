@@ -5,6 +5,7 @@
 #include "language/CompileHelpers.h"
 #include "language/CTazmoLanguage.h"
 #include "language/EvalHelpers.h"
+#include "language/KeywordIds.h"
 #include "platform/IntMath.h"
 
 namespace {
@@ -19,6 +20,11 @@ bool IsScalar(const CToken* t, int type) { return t->m_staticDepth == 0 && t->m_
 bool IsNumberArray(const CToken* t) { return t->m_staticDepth == 1 && t->m_staticType == VT_Number; }
 
 void AddAbsentOperand(CToken* t) { t->m_operands.Add(0xFFFFFFFFu); }
+
+// The arguments IndexOf takes, by receiver: a text's, a number array's, a date array's.
+constexpr char16_t kTextIndexOfSignature[] = {AC_String, AC_OptionalNumber, 0};
+constexpr char16_t kNumberIndexOfSignature[] = {AC_Number, 0};
+constexpr char16_t kDateIndexOfSignature[] = {AC_Date, 0};
 
 // The receiver bit of a static type in m_appliesTo; 0 for types the table lacks.
 int ReceiverTypeBit(const CToken* t) {
@@ -126,19 +132,21 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
     };
 
     switch (id) {
-    case 0:
-        return one(true, 0, VT_Number);
-    case 1:
+    case FN_Size:
+        return one(true, SE_None, VT_Number);
+    case FN_Random:
         return one(numberTyped(last), SE_NumberExpected, VT_Number);
-    case 2: case 3: case 5: case 51: case 52: case 60: case 201:
+    case FN_Not: case FN_CurrentItem: case FN_Int: case FN_Normal: case FN_NormalInv: case FN_CurrentItemOrder:
+    case FN_Abs:
         return one(IsScalar(last, VT_Number), SE_NumberExpected, VT_Number);
-    case 7:
+    case FN_WeekDay:
         return one(IsScalar(last, VT_Date), SE_DateExpected, VT_Number);
-    case 14: case 21: case 25: case 32: case 40: case 49: case 204: case 205: case 206:
+    case FN_IsQuotaFullFor: case FN_Len: case FN_Val: case FN_QuotaToDo: case FN_ResponseCount:
+    case FN_AvailableQuota: case FN_IsDate: case FN_IsEmail: case FN_IsUKPostcode:
         return one(IsScalar(last, VT_String), SE_StringExpected, VT_Number);
-    case 15: case 16:
+    case FN_WeekDayAsString: case FN_MonthAsString:
         return one(IsScalar(last, VT_Date), SE_DateExpected, VT_String);
-    case 19:
+    case FN_CvNrNi:
         if (!all()) return false;
         if (args.size() == 1) {
             if (!IsScalar(args[0], VT_Number)) return error.Fail(SE_NumberExpected, call);
@@ -148,7 +156,7 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
             return error.Fail(SE_BadArgumentCount, call);
         }
         return done(VT_Number, 0);
-    case 22: case 47: case 48:
+    case FN_ResponseText: case FN_ResponseCode: case FN_ResponseCodeN:
         if (!all()) return false;
         if (args.size() == 1) {
             if (!IsScalar(args[0], VT_String)) return error.Fail(SE_StringExpected, call);
@@ -158,15 +166,15 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
         } else {
             return error.Fail(SE_BadArgumentCount, call);
         }
-        return done(id == 48 ? VT_Number : VT_String, 0);
-    case 24:
+        return done(id == FN_ResponseCodeN ? VT_Number : VT_String, 0);
+    case FN_GetParameter:
         if (!all()) return false;
         if (args.size() != 2 && args.size() != 3) return error.Fail(SE_BadArguments, call);
         if (!stringTyped(args[0])) return error.Fail(SE_StringExpected, args[0]);
         if (!numberTyped(args[1])) return error.Fail(SE_NumberExpected, args[1]);
         if (args.size() == 3 && !stringTyped(args[2])) return error.Fail(SE_StringExpected, args[2]);
         return done(VT_Number, 0);
-    case 26: {
+    case FN_On: {
         if (!TakeAllArguments(operands, last, args, &bad) || args.size() < 2) return error.Fail(SE_BadArguments, call);
         const CToken* model = args.back();
         for (size_t k = 1; k + 1 < args.size(); ++k)
@@ -175,31 +183,31 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
         if (!numberTyped(args[0])) return error.Fail(SE_NumberExpected, args[0]);
         return done(model->m_staticType, model->m_staticDepth);
     }
-    case 28:
+    case FN_Mid:
         if (!fixed(3)) return false;
         if (!stringTyped(args[0])) return error.Fail(SE_StringExpected, args[0]);
         if (!each(1, numberTyped, SE_NumberExpected)) return false;
         return done(VT_String, 0);
-    case 31:
+    case FN_InStr:
         if (!fixed(2) || !each(0, stringTyped, SE_StringExpected)) return false;
         return done(VT_Number, 0);
-    case 33: case 34: case 43: case 44:
+    case FN_UCase: case FN_LCase: case FN_ReadBinaryFile: case FN_ReadTextFile:
         return one(IsScalar(last, VT_String), SE_StringExpected, VT_String);
-    case 35:
+    case FN_Range:
         if (!fixed(2) || !each(0, numberTyped, SE_NumberExpected)) return false;
         return done(VT_Number, 1);
-    case 37:
+    case FN_CDate:
         return one(IsScalar(last, VT_String), SE_StringExpected, VT_Date);
-    case 45:
+    case FN_OrderOf:
         if (!IsScalar(last, VT_String)) return error.Fail(SE_StringExpected, call);
         AddOperand(call, last);
         SetStatic(call, VT_Number, 1);
         return true;
-    case 50: case 53: case 202:
+    case FN_Khi2: case FN_Student: case FN_Pow:
         if (!fixed(2) || !each(0, [](const CToken* t) { return IsScalar(t, VT_Number); }, SE_NumberExpected))
             return false;
         return done(VT_Number, 0);
-    case 55:
+    case FN_InterviewTime:
         if (!all()) return false;
         if (args.size() == 1) {
             if (!IsScalar(args[0], VT_String)) return error.Fail(SE_StringExpected, call);
@@ -211,16 +219,16 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
             return error.Fail(SE_BadArgumentCount, call);
         }
         return done(VT_Number, 0);
-    case 57:
+    case FN_FindIndexIn:
         if (!fixed(2)) return false;
         if (!IsScalar(args[1], VT_Number)) return error.Fail(SE_NumberExpected, args[1]);
         if (!IsNumberArray(args[0])) return error.Fail(SE_NumberArrayExpected, args[0]);
         return done(VT_Number, 0);
-    case 59:
-    case 212: case 213: {
+    case FN_MaxQuotaToDo:
+    case FN_IndexOfMin: case FN_IndexOfMax: {
         if (!all()) return false;
         if (args.size() > 2) return error.Fail(SE_BadArgumentCount, call);
-        if (id == 59) {
+        if (id == FN_MaxQuotaToDo) {
             if (!IsScalar(args[0], VT_String)) return error.Fail(SE_StringExpected, args[0]);
         } else if (!IsNumberArray(args[0])) {
             return error.Fail(SE_NumberArrayExpected, args[0]);
@@ -231,28 +239,28 @@ bool CheckFunction(int id, CToken* call, CToken* last, OperandStack& operands, c
         SetStatic(call, VT_Number, 0);
         return true;
     }
-    case 207:
+    case FN_Format:
         if (!fixed(2) || !each(0, numberTyped, SE_NumberExpected)) return false;
         return done(VT_String, 0);
-    case 208: case 209:
+    case FN_Avg: case FN_Sum:
         return one(numberTyped(last), SE_NumberExpected, VT_Number);
-    case 210: case 211:
+    case FN_Min: case FN_Max:
         if (!TakeAllArguments(operands, last, args, &bad)) return error.Fail(SE_BadArguments, call);
         if (!each(0, numberTyped, SE_NumberExpected)) return false;
         return done(VT_Number, 0);
-    case 203:
+    case FN_Replace:
         if (!fixed(3) || !each(0, stringTyped, SE_StringExpected)) return false;
         return done(VT_String, 0);
-    case 214:
+    case FN_Shuffle:
         if (last->m_staticDepth != 1) return error.Fail(SE_ShuffleOfScalar, call);
         AddOperand(call, last);
         SetStatic(call, last->m_staticType, last->m_staticDepth);
         return true;
-    case 215:
+    case FN_SelectRandom:
         if (!fixed(2)) return false;
         if (!numberTyped(args[1])) return error.Fail(SE_NumberExpected, args[1]);
         return done(args[0]->m_staticType, args[0]->m_staticDepth);
-    case 401: case 402: case 403: case 404: case 405: case 406:
+    case FN_Month: case FN_Year: case FN_Day: case FN_Hour: case FN_Minute: case FN_Second:
         return one(IsScalar(last, VT_Date), SE_DateExpected, VT_Number);
     default:
         // Ids of no rule (survey functions the table does not name): no check.
@@ -402,7 +410,7 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
     }
     auto arrayOfReceiver = [&]() { SetStatic(method, receiver->m_staticType, 1); };
     switch (IdOf(method)) {
-    case 5: { // Push: a statement, nothing stays on the stack
+    case MT_Push: { // a statement, nothing stays on the stack
         if (operands.empty()) return error.Fail(SE_MissingOperands, method);
         CToken* value = operands.back();
         if (IsMarker(value)) return error.Fail(SE_BadArguments, value);
@@ -418,15 +426,15 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
         pendingCall = nullptr;
         return true;
     }
-    case 16: {
+    case MT_IndexOf: {
         const char16_t* signature = nullptr;
         if (IsScalar(receiver, VT_String)) {
-            signature = u"\x03\x02";
+            signature = kTextIndexOfSignature;
         } else if (receiver->m_staticDepth >= 1) {
             switch (receiver->m_staticType) {
-            case VT_Number: signature = u"\x01"; break;
-            case VT_String: signature = u"\x03\x02"; break;
-            case VT_Date: signature = u"\x05"; break;
+            case VT_Number: signature = kNumberIndexOfSignature; break;
+            case VT_String: signature = kTextIndexOfSignature; break;
+            case VT_Date: signature = kDateIndexOfSignature; break;
             default: break;
             }
         }
@@ -434,7 +442,7 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
         if (!CheckArguments(signature, TM_Number, method, operands, errorCode, errorStart, errorLength)) return false;
         return pushAndAppend();
     }
-    case 29: case 31: case 34: {
+    case MT_Insert: case MT_Remove: case MT_Merge: {
         if (operands.empty()) return error.Fail(SE_MissingOperands, method);
         CToken* value = operands.back();
         if (IsMarker(value)) return error.Fail(SE_BadArguments, value);
@@ -444,7 +452,7 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
         arrayOfReceiver();
         return pushAndAppend();
     }
-    case 30: case 41: {
+    case MT_InsertAt: case MT_SetAt: {
         if (operands.size() < 3) return error.Fail(SE_BadArguments, method);
         CToken* value = operands.back();
         if (IsMarker(value)) return error.Fail(SE_BadArguments, value);
@@ -461,7 +469,7 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
         arrayOfReceiver();
         return pushAndAppend();
     }
-    case 32: {
+    case MT_RemoveAt: {
         if (operands.empty() || (operands.size() >= 2 && IsCommaMarker(operands[operands.size() - 2])))
             return error.Fail(SE_BadArguments, method);
         CToken* position = operands.back();
@@ -471,7 +479,7 @@ bool CTazmoLanguage::ReduceMethodCall(CToken*& pendingCall, CodeVector& code, Op
         arrayOfReceiver();
         return pushAndAppend();
     }
-    case 214: case 215:
+    case MT_Shuffle: case MT_SelectRandom:
         if (operands.size() == 1) {
             CToken* count = operands.back();
             if (!IsScalar(count, VT_Number) || IsMarker(count)) return error.Fail(SE_NumberExpected, count);
@@ -489,7 +497,7 @@ bool CTazmoLanguage::CheckReceiverType(CToken* receiver, CToken* member, int* /*
     if (!IsCodeValue(receiver)) return false;
     if (receiver->m_staticDepth > 0 || member->m_appliesTo == TM_Any || receiver->m_staticType == VT_Unknown ||
         receiver->m_staticType == VT_None) {
-        if (IdOf(member) != 8 || receiver->m_staticDepth < 1) return false; // only Count, only on arrays
+        if (IdOf(member) != PR_Count || receiver->m_staticDepth < 1) return false; // only Count, only on arrays
         AddOperand(member, receiver);
         SetStatic(member, VT_Number, 0);
         return true;
@@ -522,27 +530,27 @@ bool CTazmoLanguage::CheckMutableReceiver(CToken* receiver, CToken* member, int*
         return GetVariableIndex(t, &index) ? index : -1;
     };
     switch (id) {
-    case 5:
+    case MT_Push:
         if (receiver->m_kind != TK_Variable || !IsNumberArray(receiver)) return false;
         break;
-    case 16: {
+    case MT_IndexOf: {
         const int type = receiver->m_staticType;
         if (!IsScalar(receiver, VT_String) &&
             !(isArray && (type == VT_Number || type == VT_String || type == VT_Date)))
             return false;
         break;
     }
-    case 29: case 30: case 31: case 32: case 34: case 41:
+    case MT_Insert: case MT_InsertAt: case MT_Remove: case MT_RemoveAt: case MT_Merge: case MT_SetAt:
         if (!isArray) return false;
         member->m_varIndex = variableOf(receiver);
         break;
-    case 214:
-    case 215:
+    case MT_Shuffle:
+    case MT_SelectRandom:
         if (!isArray) {
             *errorCode = SE_MemberRefused;
             return false;
         }
-        if (id == 214) member->m_varIndex = variableOf(receiver);
+        if (id == MT_Shuffle) member->m_varIndex = variableOf(receiver);
         break;
     default:
         return false;

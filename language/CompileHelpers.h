@@ -3,6 +3,7 @@
 #pragma once
 
 #include "language/CToken.h"
+#include "language/KeywordIds.h"
 
 namespace compile_helpers {
 
@@ -28,13 +29,22 @@ inline void SetStatic(CToken* t, int type, int depth) {
     t->m_staticDepth = static_cast<short>(depth);
 }
 
+// Turns t into the control instruction code, its operands still to come.
+inline void MakeControl(CToken* t, ControlCode code) {
+    t->m_kind = TK_Control;
+    t->m_value = code;
+    t->m_operands.RemoveAll();
+}
+
 inline void AddOperand(CToken* t, int index) { t->m_operands.Add(static_cast<DWORD>(index)); }
 inline void AddOperand(CToken* t, const CToken* operand) { AddOperand(t, operand->m_index); }
 
 // The core methods that change their receiver in place.
 inline bool IsMutatingMethod(int id) {
     switch (id) {
-    case 26: case 27: case 29: case 30: case 31: case 32: case 34: case 41: case 214: return true;
+    case MT_Sort: case MT_SortDesc: case MT_Insert: case MT_InsertAt: case MT_Remove: case MT_RemoveAt:
+    case MT_Merge: case MT_SetAt: case MT_Shuffle:
+        return true;
     default: return false;
     }
 }

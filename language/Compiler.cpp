@@ -22,12 +22,12 @@ bool IsMutatingCall(const CToken* t) {
 
 int ArithmeticErrorCode(int id) {
     switch (id) {
-    case 1: return SE_BadSubtractOperands;
-    case 2: return SE_BadMultiplyOperands;
-    case 3: return SE_BadDivideOperands;
-    case 4: return SE_BadIntersectOperands;
-    case 5: return SE_BadModOperands;
-    default: return SE_BadAddOperands;
+    case AO_Subtract: return SE_BadSubtractOperands;
+    case AO_Multiply: return SE_BadMultiplyOperands;
+    case AO_Divide: return SE_BadDivideOperands;
+    case AO_Intersect: return SE_BadIntersectOperands;
+    case AO_Mod: return SE_BadModOperands;
+    default: return SE_BadAddOperands; // AO_Add
     }
 }
 
@@ -37,30 +37,30 @@ bool ArithmeticResult(int id, const CToken* l, const CToken* r, int* type, int* 
     *depth = 0;
     if (lt == VT_String && ld == 0) {
         *type = VT_String;
-        return id == 0;
+        return id == AO_Add;
     }
     if (ld >= 2 || rd >= 2 || ld < 0 || rd < 0) return false;
     if (ld == 1 || rd == 1) {
         *type = VT_Number;
         *depth = 1;
-        return lt == VT_Number && rt == VT_Number && (id == 0 || id == 1 || id == 4);
+        return lt == VT_Number && rt == VT_Number && (id == AO_Add || id == AO_Subtract || id == AO_Intersect);
     }
     switch (id) {
-    case 0:
+    case AO_Add:
         if (lt == VT_Number && rt == VT_Number) *type = VT_Number;
         else if (rt == VT_String) *type = VT_String;
         else if ((lt == VT_Date && rt == VT_Number) || (lt == VT_Number && rt == VT_Date)) *type = VT_Date;
         else return false;
         return true;
-    case 1:
+    case AO_Subtract:
         if (lt == VT_Number && rt == VT_Number) *type = VT_Number;
         else if (lt == VT_Date && rt == VT_Number) *type = VT_Date;
         else if (lt == VT_Date && rt == VT_Date) *type = VT_Number;
         else return false;
         return true;
-    case 2:
-    case 3:
-    case 5:
+    case AO_Multiply:
+    case AO_Divide:
+    case AO_Mod:
         *type = VT_Number;
         return lt == VT_Number && rt == VT_Number;
     default:
@@ -123,6 +123,7 @@ CTazmoLanguage::Compiler::Compiler(CTazmoLanguage& language, const TokenVector& 
 
 bool CTazmoLanguage::Compiler::Run(OperandStack& operands, BYTE coerceResult, BYTE equalsCompares,
                                    CToken* enclosingBranch, std::vector<CToken*>* breakJumps) {
+    m_reach.assign(m_tokens.size(), Reach{kUnscanned, kUnscanned});
     return CompilePart(0, static_cast<int>(m_tokens.size()), operands, coerceResult, equalsCompares,
                        enclosingBranch, breakJumps);
 }
@@ -133,9 +134,9 @@ int CTazmoLanguage::Compiler::ScanCloser(const TokenVector& tokens, int from, in
     for (int k = from + 1; k < end; ++k) {
         const CToken* t = tokens[static_cast<size_t>(k)];
         if (!t->m_enabled || t->m_kind != kind) continue;
-        if (t->m_value == openValue) {
+        if (t->HasValue(openValue)) {
             ++level;
-        } else if (t->m_value == closeValue && --level == 0) {
+        } else if (t->HasValue(closeValue) && --level == 0) {
             return k;
         }
     }
@@ -149,7 +150,7 @@ int CTazmoLanguage::Compiler::ScanUntil(const TokenVector& tokens, int start, in
     for (; k < end; ++k) {
         const CToken* t = tokens[static_cast<size_t>(k)];
         // The value test comes first, so asking for a line end finds it.
-        if (t->m_kind == kind && t->m_value == value) {
+        if (t->m_kind == kind && t->HasValue(value)) {
             *found = true;
             break;
         }
@@ -158,16 +159,77 @@ int CTazmoLanguage::Compiler::ScanUntil(const TokenVector& tokens, int start, in
     return k;
 }
 
-int CTazmoLanguage::Compiler::FindCloser(int from, int end, int kind, int openValue, int closeValue) const {
-    return ScanCloser(m_tokens, from, end, kind, openValue, closeValue);
+const CTazmoLanguage::Compiler::PartFamily CTazmoLanguage::Compiler::kParenParts{TK_Paren, PS_Open, TK_Paren, PS_Open,
+                                                                                  PS_Close};
+const CTazmoLanguage::Compiler::PartFamily CTazmoLanguage::Compiler::kBracketParts{TK_Bracket, PS_Open, TK_Bracket,
+                                                                                    PS_Open, PS_Close};
+const CTazmoLanguage::Compiler::PartFamily CTazmoLanguage::Compiler::kIfBodies{TK_IfWord, IW_Then, TK_IfWord, IW_If,
+                                                                                IW_EndIf};
+const CTazmoLanguage::Compiler::PartFamily CTazmoLanguage::Compiler::kForBodies{TK_Newline, NL_LineEnd, TK_LoopWord, LW_For,
+                                                                                 LW_Next};
+
+int CTazmoLanguage::Compiler::FindCloser(int from, int end, const PartFamily& family) {
+    if (m_reach[static_cast<size_t>(from)].closer == kUnscanned) ScanParts(from, family);
+    const int closer = m_reach[static_cast<size_t>(from)].closer;
+    return closer >= 0 && closer < end ? closer : -1;
 }
 
-int CTazmoLanguage::Compiler::FindUntil(int start, int end, int kind, int value, bool* found) const {
-    return ScanUntil(m_tokens, start, end, kind, value, found);
+// Levels are counted from the part at from (level 1). Every start passed waits at the
+// level it was met on, for the first closer at that level: what a scan from it finds.
+void CTazmoLanguage::Compiler::ScanParts(int from, const PartFamily& family) {
+    std::vector<Waiting>& waiting = m_waiting;
+    waiting.clear();
+    waiting.push_back({from, 1});
+    int level = 1;
+    const int count = static_cast<int>(m_tokens.size());
+    for (int k = from + 1; k < count; ++k) {
+        const CToken* t = m_tokens[static_cast<size_t>(k)];
+        if (t->m_kind == family.kind && t->m_enabled) {
+            if (t->HasValue(family.openValue)) {
+                ++level;
+            } else if (t->HasValue(family.closeValue)) {
+                while (!waiting.empty() && waiting.back().level == level) {
+                    m_reach[static_cast<size_t>(waiting.back().at)].closer = k;
+                    waiting.pop_back();
+                }
+                if (waiting.empty()) return;
+                --level;
+                continue;
+            }
+        }
+        if (t->m_kind == family.startKind && t->HasValue(family.startValue)) waiting.push_back({k, level});
+    }
+    for (const Waiting& w : waiting) m_reach[static_cast<size_t>(w.at)].closer = -1;
+}
+
+int CTazmoLanguage::Compiler::LineEnd(int start) {
+    const int count = static_cast<int>(m_tokens.size());
+    int lineEnd = count;
+    int k = start;
+    for (; k < count; ++k) {
+        const int known = m_reach[static_cast<size_t>(k)].lineEnd;
+        if (known != kUnscanned) {
+            lineEnd = known;
+            break;
+        }
+        if (m_tokens[static_cast<size_t>(k)]->m_kind == TK_Newline) {
+            lineEnd = k;
+            break;
+        }
+    }
+    for (int j = start; j <= k && j < count; ++j) m_reach[static_cast<size_t>(j)].lineEnd = lineEnd;
+    return lineEnd;
+}
+
+int CTazmoLanguage::Compiler::FindUntil(int start, int end, int kind, int value, bool* found) {
+    if (kind != TK_Newline || start >= end) return ScanUntil(m_tokens, start, end, kind, value, found);
+    const int lineEnd = LineEnd(start);
+    *found = lineEnd < end && m_tokens[static_cast<size_t>(lineEnd)]->HasValue(value);
+    return lineEnd < end ? lineEnd : end;
 }
 
 bool CTazmoLanguage::Compiler::IsAssignOperator(const CToken* token) {
-    return (token->m_kind == TK_Comparison && token->m_value == 0) || token->m_kind == TK_Assign;
+    return (token->m_kind == TK_Comparison && token->HasValue(CO_Equal)) || token->m_kind == TK_Assign;
 }
 
 CTazmoLanguage::Compiler::VariableScope::VariableScope(Compiler& compiler)
@@ -291,7 +353,7 @@ bool CTazmoLanguage::Compiler::OperandStep(Pass& p, int& i, bool& again) {
     case TK_Dim:
         return CompileDim(p, i);
     case TK_Control:
-        if (t->m_value != 5) return Fail(SE_OperatorExpected, t);
+        if (!t->HasValue(CC_Return)) return Fail(SE_OperatorExpected, t);
         return CompileReturn(p, i);
     default: // Inert, AggregateInit, Comment
         return true;
@@ -310,7 +372,7 @@ bool CTazmoLanguage::Compiler::OperatorStep(Pass& p, int& i, bool& again) {
         return true;
     case TK_Arithmetic: {
         const int id = DoubleToInt32(t->m_value);
-        const Slot slot = (id == 2 || id == 3 || id == 5) ? SlotMultiplicative : SlotAdditive;
+        const Slot slot = (id == AO_Multiply || id == AO_Divide || id == AO_Mod) ? SlotMultiplicative : SlotAdditive;
         if (!ReduceSlots(p, slot)) return false;
         p.slots[slot] = t;
         p.expectOperand = true;
@@ -402,9 +464,9 @@ bool CTazmoLanguage::Compiler::EndPass(Pass& p) {
 
 bool CTazmoLanguage::Compiler::CompileParenthesised(Pass& p, int& i) {
     CToken* t = m_tokens[static_cast<size_t>(i)];
-    if (t->m_value != 0) return Fail(SE_UnexpectedParen, t);
-    if (m_nesting >= kMaxNesting) return Fail(SE_UnclosedParen, t);
-    const int close = FindCloser(i, p.end, TK_Paren, 0, 1);
+    if (!t->HasValue(PS_Open)) return Fail(SE_UnexpectedParen, t);
+    if (m_nesting >= script_limits::kMaxNesting) return Fail(SE_UnclosedParen, t);
+    const int close = FindCloser(i, p.end, kParenParts);
     if (close < 0) return Fail(SE_UnclosedParen, t);
     OperandStack inner;
     {
@@ -456,22 +518,20 @@ bool CTazmoLanguage::Compiler::CompileLiteral(Pass& p, CToken* t) {
 bool CTazmoLanguage::Compiler::CompileLoopWord(Pass& p, int& i) {
     CToken* t = m_tokens[static_cast<size_t>(i)];
     const int id = DoubleToInt32(t->m_value);
-    if (id >= 0 && id <= 3) { // the aggregates
+    if (id >= LW_ForSum && id <= LW_ForMin) { // the aggregates
         if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
         if (!CompileAggregateDeclaration(p, i)) return false;
         p.pendingCall = t;
         return true;
     }
-    if (id == 4) {
+    if (id == LW_For) {
         if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
         return CompileFor(p, i);
     }
-    if (id == 8) { // BREAK: a jump the enclosing loop fills in
+    if (id == LW_Break) { // BREAK: a jump the enclosing loop fills in
         if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
         if (!p.breakJumps) return Fail(SE_ForSyntax, t);
-        t->m_kind = TK_Control;
-        t->m_value = 3;
-        t->m_operands.RemoveAll();
+        MakeControl(t, CC_Jump);
         AppendToCode(m_code, t);
         p.breakJumps->push_back(t);
         return true;
@@ -482,11 +542,11 @@ bool CTazmoLanguage::Compiler::CompileLoopWord(Pass& p, int& i) {
 bool CTazmoLanguage::Compiler::CompileIfWord(Pass& p, int& i) {
     CToken* t = m_tokens[static_cast<size_t>(i)];
     const int id = DoubleToInt32(t->m_value);
-    if (id == 0) {
+    if (id == IW_If) {
         if (p.pendingCall) return Fail(SE_SecondPendingCall, t);
         return CompileIf(p, i);
     }
-    if (id == 3 || id == 4) return CompileElse(p, i);
+    if (id == IW_Else || id == IW_ElseIf) return CompileElse(p, i);
     return Fail(SE_IfSyntax, t); // ENDIF, THEN, END
 }
 
@@ -517,9 +577,9 @@ bool CTazmoLanguage::Compiler::BindMember(Pass& p, CToken* member) {
 
 bool CTazmoLanguage::Compiler::CompileIndex(Pass& p, int& i) {
     CToken* t = m_tokens[static_cast<size_t>(i)];
-    if (t->m_value != 0) return Fail(SE_UnexpectedBracket, t);
-    if (m_nesting >= kMaxNesting) return Fail(SE_UnclosedBracket, t);
-    const int close = FindCloser(i, p.end, TK_Bracket, 0, 1);
+    if (!t->HasValue(PS_Open)) return Fail(SE_UnexpectedBracket, t);
+    if (m_nesting >= script_limits::kMaxNesting) return Fail(SE_UnclosedBracket, t);
+    const int close = FindCloser(i, p.end, kBracketParts);
     if (close < 0) return Fail(SE_UnclosedBracket, t);
     CToken* index = nullptr;
     {
@@ -538,7 +598,7 @@ bool CTazmoLanguage::Compiler::SplitNegativeLiteral(Pass& p, CToken* literal) {
     if (!ReduceSlots(p, SlotAdditive)) return false;
     CToken* minus = new CToken();
     minus->m_kind = TK_Arithmetic;
-    minus->m_value = 1;
+    minus->m_value = AO_Subtract;
     minus->m_start = literal->m_start;
     minus->m_length = 1;
     p.splitMinus = minus;

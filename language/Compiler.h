@@ -141,8 +141,35 @@ private:
     int FindVariable(const CString& name) const;
 
     // --- Finders over the tokens ---------------------------------------------
-    int FindCloser(int from, int end, int kind, int openValue, int closeValue) const;
-    int FindUntil(int start, int end, int kind, int value, bool* found) const;
+    // A family of parts: a part begins after a start token and ends at the first closer
+    // that brings the level, counted on the enabled words of one kind from there, below
+    // its own.
+    struct PartFamily {
+        int startKind;
+        int startValue;
+        int kind;
+        int openValue;
+        int closeValue;
+    };
+    static const PartFamily kParenParts;   // after '(' up to its ')'
+    static const PartFamily kBracketParts; // after '[' up to its ']'
+    static const PartFamily kIfBodies;     // after THEN up to its ENDIF
+    static const PartFamily kForBodies;    // after the FOR line's end up to its NEXT
+    // What the finders learnt about a token; kUnscanned until a scan passes it.
+    struct Reach {
+        int closer;  // the closer of the part the token starts, or -1 when none comes
+        int lineEnd; // the line end of the token's line, or the token count
+    };
+    static constexpr int kUnscanned = -2;
+    // The closer of the part of the family that begins after from, when it comes before
+    // end; else -1. One scan notes the closer of every part of the family that begins
+    // on its way, so nested parts cost one scan in all.
+    int FindCloser(int from, int end, const PartFamily& family);
+    void ScanParts(int from, const PartFamily& family);
+    // The line end of start's line, or the token count, noted for every token passed.
+    int LineEnd(int start);
+    // ScanUntil over the pass's range; a line end is found through LineEnd.
+    int FindUntil(int start, int end, int kind, int value, bool* found);
     // The first token at *index or after it that is not a line end: true when it is of kind.
     bool SkipNewlinesTo(int* index, int end, int kind) const;
     static bool IsAssignOperator(const CToken* token);
@@ -152,8 +179,16 @@ private:
     CodeVector& m_code;
     VariableMap& m_variables;
     const compile_helpers::ErrorPlace m_error;
+    // The finders rely on this: the tokens ahead of the pass are never edited in a way
+    // that moves a part's start or closer (no bracket, block word or line end changes).
+    std::vector<Reach> m_reach; // one per token
+    struct Waiting {
+        int at;
+        int level;
+    };
+    std::vector<Waiting> m_waiting; // ScanParts' open parts, kept for its next call
 
-    int m_nesting = 0;      // open brackets, IF and FOR blocks, bounded by kMaxNesting
+    int m_nesting = 0;      // open brackets, IF and FOR blocks, bounded by script_limits::kMaxNesting
     int m_valueNesting = 0; // open right-hand sides, conditions and RETURN values
     std::vector<CString> m_scopedNames; // declared inside open scopes, innermost last
     int m_openScopes = 0;

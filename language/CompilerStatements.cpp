@@ -8,12 +8,6 @@ namespace {
 
 using namespace compile_helpers;
 
-void MakeControl(CToken* t, int id) {
-    t->m_kind = TK_Control;
-    t->m_value = id;
-    t->m_operands.RemoveAll();
-}
-
 // A token the compiler makes, placed where `from` was written.
 CToken* MakeToken(const CToken* from, int kind, int value) {
     CToken* t = new CToken();
@@ -64,7 +58,7 @@ bool CTazmoLanguage::Compiler::CompileOneValue(int first, int end, BYTE coerceRe
     // A value part that starts another one (DIM a = DIM b = ..., RETURN RETURN ...) takes
     // the rest of it and leaves no value, so a chain deeper than the block nesting allows
     // can only fail: refuse it before it exhausts the stack.
-    if (m_valueNesting > kMaxNesting) return Fail(notOneCode, at);
+    if (m_valueNesting > script_limits::kMaxNesting) return Fail(notOneCode, at);
     Level depth(m_valueNesting);
     OperandStack inner;
     VariableScope scope(*this);
@@ -97,13 +91,13 @@ bool CTazmoLanguage::Compiler::CompileVariable(Pass& p, int& i) {
         if (!p.operands.empty()) return Fail(SE_AssignPosition, var);
         CToken* equals = m_tokens[static_cast<size_t>(i) + 1];
         bool found;
-        const int lineEnd = FindUntil(i + 2, p.end, TK_Newline, 0, &found);
+        const int lineEnd = FindUntil(i + 2, p.end, TK_Newline, NL_LineEnd, &found);
         CToken* value = nullptr;
         if (!CompileOneValue(i + 2, lineEnd, 0, equals, SE_NotOneValue, &value) ||
             !CheckAssignType(declaration, value, equals))
             return false;
         equals->m_kind = TK_Assign;
-        equals->m_value = 0;
+        equals->m_value = AS_Store;
         equals->m_operands.RemoveAll();
         AddOperand(equals, index);
         AddOperand(equals, value->m_index);
@@ -123,7 +117,7 @@ bool CTazmoLanguage::Compiler::CompileVariable(Pass& p, int& i) {
 
 bool CTazmoLanguage::Compiler::CompileDim(Pass& p, int& i) {
     CToken* dim = m_tokens[static_cast<size_t>(i)];
-    if (dim->m_value == 1) { // an aggregate counter
+    if (dim->HasValue(DM_AggregateCounter)) {
         AppendToCode(m_code, dim);
         return true;
     }
@@ -145,9 +139,9 @@ bool CTazmoLanguage::Compiler::CompileDim(Pass& p, int& i) {
     if (i + 2 < p.end && IsAssignOperator(m_tokens[static_cast<size_t>(i) + 2])) {
         CToken* equals = m_tokens[static_cast<size_t>(i) + 2];
         equals->m_kind = TK_Assign;
-        equals->m_value = 0;
+        equals->m_value = AS_Store;
         bool found;
-        const int lineEnd = FindUntil(i + 3, p.end, TK_Newline, 0, &found);
+        const int lineEnd = FindUntil(i + 3, p.end, TK_Newline, NL_LineEnd, &found);
         CToken* value = nullptr;
         if (!CompileOneValue(i + 3, lineEnd, 0, equals, SE_NotOneValue, &value)) return false;
         dim->m_staticType = value->m_staticType;
@@ -167,7 +161,7 @@ bool CTazmoLanguage::Compiler::CompileReturn(Pass& p, int& i) {
     CToken* ret = m_tokens[static_cast<size_t>(i)];
     if (!p.operands.empty()) return Fail(SE_OperatorExpected, ret);
     bool found;
-    const int lineEnd = FindUntil(i + 1, p.end, TK_Newline, 0, &found);
+    const int lineEnd = FindUntil(i + 1, p.end, TK_Newline, NL_LineEnd, &found);
     CToken* value = nullptr;
     if (!CompileOneValue(i + 1, lineEnd, 1, ret, SE_NotOneValue, &value)) return false;
     ret->m_operands.RemoveAll();
@@ -180,28 +174,28 @@ bool CTazmoLanguage::Compiler::CompileReturn(Pass& p, int& i) {
 // ELSE and ELSEIF inside an IF body: the pass's branch state moves on.
 bool CTazmoLanguage::Compiler::CompileElse(Pass& p, int& i) {
     CToken* word = m_tokens[static_cast<size_t>(i)];
-    const bool isElseIf = word->m_value == 4;
+    const bool isElseIf = word->HasValue(IW_ElseIf);
     if (!p.branch || !p.operands.empty()) return Fail(SE_OperatorExpected, word);
     if (p.elseToken) return Fail(SE_SecondElse, word);
     if (!isElseIf) {
         AddOperand(p.branch, static_cast<int>(m_code.size()) + 1);
-        MakeControl(word, 3);
+        MakeControl(word, CC_Jump);
         AppendToCode(m_code, word);
         p.elseToken = word;
         return true;
     }
     bool found;
-    const int thenIndex = FindUntil(i + 1, p.end, TK_IfWord, 2, &found);
+    const int thenIndex = FindUntil(i + 1, p.end, TK_IfWord, IW_Then, &found);
     if (!found) return Fail(SE_IfSyntax, p.branch);
     CToken* then = m_tokens[static_cast<size_t>(thenIndex)];
     AddOperand(p.branch, static_cast<int>(m_code.size()) + 1);
-    MakeControl(word, 3);
+    MakeControl(word, CC_Jump);
     AppendToCode(m_code, word);
     p.elseIfJumps.push_back(word);
     CToken* condition = nullptr;
     if (!CompileOneValue(i + 1, thenIndex, 1, then, SE_NotOneValue, &condition)) return false;
     if (!IsStaticNumber(condition)) return Fail(SE_NumberExpected, condition);
-    MakeControl(then, 4);
+    MakeControl(then, CC_JumpIfFalse);
     AddOperand(then, condition->m_index);
     AppendToCode(m_code, then);
     p.branch = then;
@@ -217,18 +211,18 @@ void CTazmoLanguage::Compiler::FillBranchTargets(Pass& p) {
 
 bool CTazmoLanguage::Compiler::CompileIf(Pass& p, int& i) {
     CToken* ifToken = m_tokens[static_cast<size_t>(i)];
-    if (m_nesting >= kMaxNesting) return Fail(SE_UnclosedIf, ifToken);
+    if (m_nesting >= script_limits::kMaxNesting) return Fail(SE_UnclosedIf, ifToken);
     Level level(m_nesting);
     bool found;
-    const int thenIndex = FindUntil(i + 1, p.end, TK_IfWord, 2, &found);
+    const int thenIndex = FindUntil(i + 1, p.end, TK_IfWord, IW_Then, &found);
     if (!found) return Fail(SE_IfSyntax, ifToken);
     CToken* condition = nullptr;
     if (!CompileOneValue(i + 1, thenIndex, 1, ifToken, SE_NotOneValue, &condition)) return false;
     if (!IsStaticNumber(condition)) return Fail(SE_NumberExpected, condition);
-    MakeControl(ifToken, 4);
+    MakeControl(ifToken, CC_JumpIfFalse);
     AddOperand(ifToken, condition->m_index);
     AppendToCode(m_code, ifToken);
-    const int endIf = FindCloser(thenIndex, p.end, TK_IfWord, 0, 1);
+    const int endIf = FindCloser(thenIndex, p.end, kIfBodies);
     if (endIf < 0) return Fail(SE_UnclosedIf, ifToken);
     OperandStack inner;
     {
@@ -243,7 +237,7 @@ bool CTazmoLanguage::Compiler::CompileIf(Pass& p, int& i) {
 bool CTazmoLanguage::Compiler::CompileFor(Pass& p, int& i) {
     CToken* forToken = m_tokens[static_cast<size_t>(i)];
     auto syntax = [&]() { return Fail(SE_ForSyntax, forToken); };
-    if (m_nesting >= kMaxNesting) return syntax();
+    if (m_nesting >= script_limits::kMaxNesting) return syntax();
     Level level(m_nesting);
     const int end = p.end;
     const int j = i + 1;
@@ -259,19 +253,19 @@ bool CTazmoLanguage::Compiler::CompileFor(Pass& p, int& i) {
     if (j + 2 >= end || !IsAssignOperator(m_tokens[static_cast<size_t>(j) + 1])) return syntax();
 
     bool found;
-    const int toIndex = FindUntil(j + 2, end, TK_LoopWord, 6, &found);
+    const int toIndex = FindUntil(j + 2, end, TK_LoopWord, LW_To, &found);
     if (!found || toIndex == j + 2) return syntax();
     CToken* startValue = nullptr;
     if (!CompileOneValue(j + 2, toIndex, 1, forToken, SE_NotOneValue, &startValue)) return false;
     if (!IsStaticNumber(startValue)) return Fail(SE_NumberExpected, startValue);
 
-    const int lineEnd = FindUntil(toIndex + 1, end, TK_Newline, 0, &found);
+    const int lineEnd = FindUntil(toIndex + 1, end, TK_Newline, NL_LineEnd, &found);
     if (!found) return syntax();
     CToken* endValue = nullptr;
     if (!CompileOneValue(toIndex + 1, lineEnd, 1, forToken, SE_ForSyntax, &endValue)) return false;
     if (!IsStaticNumber(endValue)) return Fail(SE_NumberExpected, endValue);
 
-    const int nextIndex = FindCloser(lineEnd, end, TK_LoopWord, 4, 5);
+    const int nextIndex = FindCloser(lineEnd, end, kForBodies);
     if (nextIndex < 0) return syntax();
     CToken* next = m_tokens[static_cast<size_t>(nextIndex)];
     int last = nextIndex;
@@ -287,13 +281,13 @@ bool CTazmoLanguage::Compiler::CompileFor(Pass& p, int& i) {
 
     CToken* assign = new CToken(*forToken);
     assign->m_kind = TK_Assign;
-    assign->m_value = 0;
+    assign->m_value = AS_Store;
     AddOperand(assign, index);
     AddOperand(assign, startValue->m_index);
     AppendToCode(m_code, assign);
     if (!CheckAssignType(declaration, startValue, forToken)) return false;
     CToken* test = new CToken(*forToken);
-    MakeControl(test, 1);
+    MakeControl(test, CC_ForTest);
     AddOperand(test, index);
     AddOperand(test, endValue->m_index);
     AppendToCode(m_code, test);
@@ -305,11 +299,11 @@ bool CTazmoLanguage::Compiler::CompileFor(Pass& p, int& i) {
         if (!CompilePart(lineEnd + 1, nextIndex, inner, 0, 0, nullptr, &breaks)) return false;
     }
 
-    MakeControl(next, 2);
+    MakeControl(next, CC_Next);
     AddOperand(next, index);
     AppendToCode(m_code, next);
     CToken* back = new CToken(*next);
-    MakeControl(back, 3);
+    MakeControl(back, CC_Jump);
     AddOperand(back, test->m_index);
     AppendToCode(m_code, back);
     const int exit = static_cast<int>(m_code.size());
@@ -325,7 +319,7 @@ bool CTazmoLanguage::Compiler::CompileAggregateDeclaration(Pass& p, int& i) {
     CToken* aggregate = m_tokens[static_cast<size_t>(i)];
     const int codeSize = static_cast<int>(m_code.size());
     int k = i + 1;
-    if (!SkipNewlinesTo(&k, p.end, TK_Paren) || m_tokens[static_cast<size_t>(k)]->m_value != 0)
+    if (!SkipNewlinesTo(&k, p.end, TK_Paren) || !m_tokens[static_cast<size_t>(k)]->HasValue(PS_Open))
         return Fail(SE_MissingName, aggregate);
     ++k;
     if (!SkipNewlinesTo(&k, p.end, TK_String)) return Fail(SE_MissingName, aggregate);
@@ -337,7 +331,7 @@ bool CTazmoLanguage::Compiler::CompileAggregateDeclaration(Pass& p, int& i) {
     ++k;
     if (!SkipNewlinesTo(&k, p.end, TK_Comma)) return Fail(SE_BadArguments, counter);
     counter->m_kind = TK_Dim;
-    counter->m_value = 1;
+    counter->m_value = DM_AggregateCounter;
     counter->m_staticType = VT_Number;
     counter->m_staticDepth = 0;
     counter->m_sourceText = name;
@@ -359,11 +353,11 @@ bool CTazmoLanguage::ReduceAggregate(CToken*& pendingCall, CodeVector& code, Ope
     operands.pop_back();
     int type = expression->m_staticType, depth = expression->m_staticDepth;
     bool fits;
-    if (id == 0) fits = (depth == 0 && type != VT_Date) || (depth == 1 && type == VT_Number);
-    else if (id == 1) fits = type == VT_Number && (depth == 0 || depth == 1);
+    if (id == LW_ForSum) fits = (depth == 0 && type != VT_Date) || (depth == 1 && type == VT_Number);
+    else if (id == LW_ForSet) fits = type == VT_Number && (depth == 0 || depth == 1);
     else fits = type == VT_Number && depth == 0;
     if (!fits)
-        return error.Fail(id <= 1 ? SE_BadAddOperands : SE_BadComparisonOperands, aggregate);
+        return error.Fail(id == LW_ForSum || id == LW_ForSet ? SE_BadAddOperands : SE_BadComparisonOperands, aggregate);
     CToken* separator = operands.back();
     operands.pop_back();
     if (!IsCommaMarker(separator)) return error.Fail(SE_BadArguments, separator);
@@ -377,16 +371,16 @@ bool CTazmoLanguage::ReduceAggregate(CToken*& pendingCall, CodeVector& code, Ope
     int declaration = counter->second;
 
     int position = bound->m_index + 1;
-    CToken* init = MakeToken(aggregate, TK_AggregateInit, 1);
+    CToken* init = MakeToken(aggregate, TK_AggregateInit, AI_FirstCount);
     AddOperand(init, declaration);
     InsertIntoCode(code, init, position);
-    CToken* test = MakeToken(aggregate, TK_Control, 0);
+    CToken* test = MakeToken(aggregate, TK_Control, CC_AggregateStep);
     AddOperand(test, declaration);
     AddOperand(test, bound->m_index);
     InsertIntoCode(code, test, position + 1);
 
     aggregate->m_staticType = type;
-    aggregate->m_staticDepth = static_cast<short>(id == 1 ? 1 : depth);
+    aggregate->m_staticDepth = static_cast<short>(id == LW_ForSet ? 1 : depth);
     aggregate->m_operands.RemoveAll();
     AddOperand(aggregate, expression->m_index);
     AddOperand(aggregate, test->m_index);
@@ -404,14 +398,14 @@ bool CTazmoLanguage::CheckReturnTypes(CodeVector& code, OperandStack& operands, 
     const size_t count = code.size();
     for (size_t k = 0; k < count; ++k) {
         CToken* ret = code[k];
-        if (ret->m_kind != TK_Control || ret->m_value != 5 || ret->m_operands.IsEmpty()) continue;
+        if (ret->m_kind != TK_Control || !ret->HasValue(CC_Return) || ret->m_operands.IsEmpty()) continue;
         int at = OperandAt(ret, 0);
         if (at < 0 || at >= static_cast<int>(count)) continue;
         const CToken* value = code[at];
         if (!reference) {
             // The holder of the returned value becomes the script's last token.
             CToken* holder = new CToken(*ret);
-            MakeControl(holder, 6);
+            MakeControl(holder, CC_ResultHolder);
             holder->m_staticType = value->m_staticType;
             holder->m_staticDepth = value->m_staticDepth;
             AppendToCode(code, holder);

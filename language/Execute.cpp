@@ -16,11 +16,72 @@ bool IsTrue(double v) { return v != 0.0 && v != NR; }
 
 // Moves the run to target (the loop adds 1 after each token). A target outside
 // the code ends the run rather than reading past it.
-void JumpTo(int target, int codeSize, int* position) {
-    *position = (target >= 0 && target <= codeSize) ? target - 1 : codeSize - 1;
-}
+int JumpPosition(int target, int codeSize) { return (target >= 0 && target <= codeSize) ? target - 1 : codeSize - 1; }
+
+void JumpTo(int target, int codeSize, int* position) { *position = JumpPosition(target, codeSize); }
 
 int OperandIndex(const CToken* t, int k) { return k < t->m_operands.GetSize() ? OperandAt(t, k) : -1; }
+
+// Operand k of t as GetOperand finds it: an absent index (0xFFFFFFFF) or one past the
+// code gives null.
+inline CToken* OperandOf(const CodeVector& code, const CToken* t, int k) {
+    if (k >= t->m_operands.GetSize()) return nullptr;
+    const DWORD index = t->m_operands.GetAt(k);
+    return index < code.size() ? code[index] : nullptr;
+}
+
+// Two Number scalars, as the operators and comparisons test them first.
+inline bool NumberPair(const CToken* l, const CToken* r) { return l && r && l->IsNumber() && r->IsNumber(); }
+
+bool IsMarker(double v) { return v == NR || v == NotAsked; }
+
+// The marker a computation with a marker gives: NotAsked wins over NR.
+double MarkerOf(double l, double r) { return (l == NotAsked || r == NotAsked) ? NotAsked : NR; }
+
+// The arithmetic of two Number scalars as the value operators compute it; false for
+// the operators they do not apply to.
+inline bool NumberArithmetic(int id, double a, double b, double* v) {
+    const bool marker = IsMarker(a) || IsMarker(b);
+    switch (id) {
+    case AO_Add: *v = marker ? MarkerOf(a, b) : a + b; return true;
+    case AO_Subtract: *v = marker ? MarkerOf(a, b) : a - b; return true;
+    case AO_Multiply: *v = marker ? MarkerOf(a, b) : a * b; return true;
+    case AO_Divide: *v = marker ? MarkerOf(a, b) : (b == 0.0 ? NR : a / b); return true;
+    case AO_Mod:
+        if (marker) {
+            *v = MarkerOf(a, b);
+        } else if (b == 0.0) {
+            *v = NR;
+        } else {
+            const int32_t divisor = DoubleToInt32(b);
+            *v = divisor == 0 ? NR : ModInt32(DoubleToInt32(a), divisor);
+        }
+        return true;
+    default: return false;
+    }
+}
+
+// The comparison of two Number scalars as the comparison operators decide it; false
+// for the set operators, which go the general way.
+inline bool NumberComparison(int id, double a, double b, bool* value) {
+    switch (id) {
+    case CO_Equal: case CO_HasAllAndNoOther: case CO_HasAll: *value = a == b; return true;
+    case CO_NotEqual: *value = !(a == b); return true;
+    case CO_Less: *value = b > a; return true;
+    case CO_LessOrEqual: *value = b >= a; return true;
+    case CO_Greater: *value = a > b; return true;
+    case CO_GreaterOrEqual: *value = a >= b; return true;
+    default: return false;
+    }
+}
+
+// A Number scalar written over the value fields, as the value operators write one.
+inline void WriteNumberFields(CToken* t, double v) {
+    t->m_type = VT_Number;
+    t->m_arrayDepth = 0;
+    t->m_inVector = 0;
+    t->m_number = v;
+}
 
 void SetNumberScalar(CToken* t, int type, double number) {
     CTazmoLanguage::SetNumber(t, number);
@@ -32,12 +93,6 @@ bool BothNumberScalars(const CToken& l, const CToken& r) { return l.IsNumber() &
 // Number values of depth at most 1 on both sides: the operands of the set operators.
 bool BothNumberSets(const CToken& l, const CToken& r) {
     return l.m_type == VT_Number && r.m_type == VT_Number && l.m_arrayDepth <= 1 && r.m_arrayDepth <= 1;
-}
-
-std::vector<double> NumbersOf(const CToken& t) {
-    std::vector<double> out;
-    t.GetNumberVector(&out);
-    return out;
 }
 
 // The units of a value, as the step limit counts a walk over it.
@@ -61,10 +116,51 @@ void CountOperands(const CodeVector& code, const CToken* t, bool textsToo) {
 // A loop goes on while its counter is at most its bound; a NaN on either side ends it.
 bool PastBound(double counter, double bound) { return !(counter <= bound); }
 
-// Some value of a equals (==) some value of b.
-bool ShareAValue(const std::vector<double>& a, const std::vector<double>& b) {
-    const NumberLookup inB(b, a.size());
-    return std::any_of(a.begin(), a.end(), [&](double x) { return inB.Contains(x); });
+// One token of the code as the run loop reads it: its kind, id and first two
+// operands looked up once, and for a jump the loop position it moves to.
+struct DecodedToken {
+    CToken* token = nullptr;
+    CToken* first = nullptr;
+    CToken* second = nullptr;
+    int operandCount = 0;
+    int kind = 0;
+    int id = 0;
+    int next = 0;
+    bool ready = false;
+};
+
+// The operand of a Control token that names where it jumps (-1: none).
+int JumpOperand(int id) {
+    switch (id) {
+    case CC_Jump: return 0;
+    case CC_JumpIfFalse: return 1;
+    case CC_ForTest:
+    case CC_AggregateStep: return 2;
+    default: return -1;
+    }
+}
+
+void Decode(const CodeVector& c, int i, int n, DecodedToken* d) {
+    CToken* t = c[static_cast<size_t>(i)];
+    d->token = t;
+    d->ready = true;
+    if (!t) return;
+    d->kind = t->m_kind;
+    d->operandCount = t->m_operands.GetSize();
+    d->first = OperandOf(c, t, 0);
+    d->second = OperandOf(c, t, 1);
+    switch (d->kind) {
+    case TK_Arithmetic:
+    case TK_Comparison:
+    case TK_Logical: d->id = IdOf(t); break;
+    case TK_Control: {
+        d->id = IdOf(t);
+        const int k = JumpOperand(d->id);
+        if (k >= 0) d->next = JumpPosition(OperandIndex(t, k), n);
+        break;
+    }
+    default: break;
+    }
 }
 
 } // namespace
@@ -80,7 +176,8 @@ void CTazmoLanguage::SetNone(CToken* token) {
 }
 
 void CTazmoLanguage::SetNumber(CToken* token, double number) {
-    if (!token->m_items.empty() || !token->m_numbers.empty() || token->m_object || !token->m_text.IsEmpty())
+    if ((token->m_items.HasStorage() && !token->m_items.empty()) ||
+        (token->m_numbers.HasStorage() && !token->m_numbers.empty()) || token->m_object || !token->m_text.IsEmpty())
         token->Clear();
     token->m_type = VT_Number;
     token->m_arrayDepth = 0;
@@ -110,14 +207,27 @@ bool CTazmoLanguage::Execute(CodeVector* code, CToken** result, int* runError, v
 
 bool CTazmoLanguage::Run(CodeVector& c, CToken** result, int* runError, RunMeter& meter) {
     const int n = static_cast<int>(c.size());
+    // Made at the first move back: code that runs again reads each token decoded once.
+    // Code that runs straight through decodes each token as it runs it.
+    std::vector<DecodedToken> table;
+    DecodedToken local;
     for (int i = 0; i < n; ++i) {
         if (!meter.Step()) {
             *runError = SE_StepLimitReached;
             return false;
         }
-        CToken* t = c[static_cast<size_t>(i)];
+        const DecodedToken* d = &local;
+        if (table.empty()) {
+            Decode(c, i, n, &local);
+        } else {
+            DecodedToken& slot = table[static_cast<size_t>(i)];
+            if (!slot.ready) Decode(c, i, n, &slot);
+            d = &slot;
+        }
+        CToken* t = d->token;
         if (!t) continue;
-        switch (t->m_kind) {
+        const int before = i;
+        switch (d->kind) {
         case TK_Number: SetNumberScalar(t, VT_Number, t->m_value); break;
         case TK_DateLiteral: SetNumberScalar(t, VT_Date, t->m_value); break;
         case TK_String:
@@ -154,38 +264,86 @@ bool CTazmoLanguage::Run(CodeVector& c, CToken** result, int* runError, RunMeter
             break;
         }
         case TK_Statement: EvaluateWrite(t, c); break;
-        case TK_Variable: {
-            CToken* declaration = GetOperand(c, t, 0);
-            if (declaration && declaration != t) AssignValue(t, declaration);
+        case TK_Variable:
+            if (d->first && d->first != t) AssignValue(t, d->first);
             else SetNone(t);
             break;
-        }
         case TK_Dim: t->Clear(); break;
-        case TK_Assign: EvaluateAssignment(t, c); break;
+        case TK_Assign:
+            if (d->first && d->second && d->first != d->second) AssignValue(d->first, d->second);
+            break;
         case TK_Bracket: EvaluateIndex(t, c); break;
-        case TK_Arithmetic:
+        case TK_Arithmetic: {
+            // Two Number scalars walk nothing: computed here, as the operators would.
+            const CToken* l = d->first;
+            const CToken* r = d->second;
+            double v;
+            if (d->operandCount == 2 && NumberPair(l, r) && NumberArithmetic(d->id, l->m_number, r->m_number, &v)) {
+                WriteNumberFields(t, v);
+                break;
+            }
             CountOperands(c, t, false); // texts count what they copy as they are joined
             EvaluateArithmetic(t, c);
             break;
-        case TK_Comparison:
+        }
+        case TK_Comparison: {
+            const CToken* l = d->first;
+            const CToken* r = d->second;
+            bool value;
+            if (d->operandCount == 2 && NumberPair(l, r) && NumberComparison(d->id, l->m_number, r->m_number, &value)) {
+                SetNumber(t, value ? 1.0 : 0.0);
+                break;
+            }
             CountOperands(c, t, true);
             EvaluateComparison(t, c);
             break;
-        case TK_Logical: EvaluateLogical(t, c); break;
+        }
+        case TK_Logical: {
+            const CToken* l = d->first;
+            const CToken* r = d->second;
+            double value = 0.0;
+            if (l && r && l->IsNumber() && r->IsNumber()) {
+                const bool a = IsTrue(l->m_number), b = IsTrue(r->m_number);
+                if (d->id == LO_And) value = a && b;
+                else if (d->id == LO_Or) value = a || b;
+            }
+            SetNumber(t, value);
+            break;
+        }
         case TK_AggregateInit: InitAggregate(t, c); break;
-        case TK_Control: EvaluateControl(t, c, &i); break;
-        case TK_LoopWord: EvaluateAggregate(t, c, &i); break;
+        case TK_Control:
+            // The loop and branch moves here; the rest in EvaluateControl.
+            if (d->id == CC_Jump) {
+                i = d->next;
+            } else if (d->id == CC_JumpIfFalse) {
+                if (d->first && d->first->m_number == 0.0) i = d->next;
+            } else if (d->id == CC_Next) {
+                if (CToken* counter = d->first) SetNumber(counter, counter->m_number + 1.0);
+            } else if (d->id == CC_ForTest) {
+                if (d->first && d->second && PastBound(d->first->m_number, d->second->m_number)) i = d->next;
+            } else if (d->id == CC_AggregateStep) {
+                if (CToken* counter = d->first; counter && d->second) {
+                    SetNumber(counter, counter->m_number + 1.0);
+                    if (PastBound(counter->m_number, d->second->m_number)) i = d->next;
+                }
+            } else {
+                int position = i;
+                EvaluateControl(t, c, &position);
+                i = position;
+            }
+            break;
+        case TK_LoopWord: {
+            int position = i;
+            EvaluateAggregate(t, c, &position);
+            i = position;
+            break;
+        }
         default: break;
         }
+        if (i < before && table.empty()) table.resize(static_cast<size_t>(n));
     }
     if (result) *result = c[static_cast<size_t>(n - 1)];
     return true;
-}
-
-void CTazmoLanguage::EvaluateAssignment(CToken* token, CodeVector& code) {
-    CToken* declaration = GetOperand(code, token, 0);
-    CToken* value = GetOperand(code, token, 1);
-    if (declaration && value && declaration != value) AssignValue(declaration, value);
 }
 
 void CTazmoLanguage::EvaluateIndex(CToken* token, CodeVector& code) {
@@ -249,9 +407,9 @@ void CTazmoLanguage::EvaluateComparison(CToken* token, CodeVector& code) {
     case CO_LessOrEqual: value = CToken::GreaterOrEqual(r, l); break;
     case CO_Greater: value = CToken::Greater(l, r); break;
     case CO_GreaterOrEqual: value = CToken::GreaterOrEqual(l, r); break;
-    case CO_Has: value = ShareAValue(NumbersOf(l), NumbersOf(r)); break;
+    case CO_Has: value = ValuesShareAValue(l, r); break;
     case CO_HasNone: // the intersection is an empty number array
-        value = BothNumberSets(l, r) && !ShareAValue(NumbersOf(l), NumbersOf(r));
+        value = BothNumberSets(l, r) && !ValuesShareAValue(l, r);
         break;
     case CO_HasAllAndNoOther: value = CToken::Equals(l, r); break;
     case CO_HasAll:
@@ -261,28 +419,12 @@ void CTazmoLanguage::EvaluateComparison(CToken* token, CodeVector& code) {
     case CO_HasAndNoOther: {
         // L and R intersect and R is L + R: L is not empty and every value of L is in R.
         if (!BothNumberSets(l, r)) break;
-        const std::vector<double> a = NumbersOf(l);
-        value = !a.empty() && AllContainedIn(a, NumbersOf(r));
+        value = HasNumbers(l) && ValuesAllContainedIn(l, r);
         break;
     }
     default: break;
     }
     SetNumber(token, value ? 1.0 : 0.0);
-}
-
-void CTazmoLanguage::EvaluateLogical(CToken* token, CodeVector& code) {
-    const CToken* l = GetOperand(code, token, 0);
-    const CToken* r = GetOperand(code, token, 1);
-    double value = 0.0;
-    if (l && r && l->IsNumber() && r->IsNumber()) {
-        const bool a = IsTrue(l->m_number), b = IsTrue(r->m_number);
-        switch (IdOf(token)) {
-        case LO_And: value = a && b; break;
-        case LO_Or: value = a || b; break;
-        default: break;
-        }
-    }
-    SetNumber(token, value);
 }
 
 void CTazmoLanguage::InitAggregate(CToken* token, CodeVector& code) {
@@ -311,31 +453,8 @@ void CTazmoLanguage::InitAggregate(CToken* token, CodeVector& code) {
 
 void CTazmoLanguage::EvaluateControl(CToken* token, CodeVector& code, int* position) {
     const int n = static_cast<int>(code.size());
-    auto advance = [](CToken* counter) { SetNumber(counter, counter->m_number + 1.0); };
+    // The loop and branch moves run in the loop itself (Run).
     switch (IdOf(token)) {
-    case CC_AggregateStep: {
-        CToken* counter = GetOperand(code, token, 0);
-        const CToken* bound = GetOperand(code, token, 1);
-        if (!counter || !bound) break;
-        advance(counter);
-        if (PastBound(counter->m_number, bound->m_number)) JumpTo(OperandIndex(token, 2), n, position);
-        break;
-    }
-    case CC_ForTest: {
-        const CToken* counter = GetOperand(code, token, 0);
-        const CToken* end = GetOperand(code, token, 1);
-        if (counter && end && PastBound(counter->m_number, end->m_number)) JumpTo(OperandIndex(token, 2), n, position);
-        break;
-    }
-    case CC_Next:
-        if (CToken* counter = GetOperand(code, token, 0)) advance(counter);
-        break;
-    case CC_Jump: JumpTo(OperandIndex(token, 0), n, position); break;
-    case CC_JumpIfFalse: {
-        const CToken* condition = GetOperand(code, token, 0);
-        if (condition && condition->m_number == 0.0) JumpTo(OperandIndex(token, 1), n, position);
-        break;
-    }
     case CC_Return: { // the value goes to the last token, which does not run
         CToken* last = code[static_cast<size_t>(n - 1)];
         CToken* value = GetOperand(code, token, 0);

@@ -155,6 +155,16 @@ enum LoopWordCode : int {
     LW_Break = 8,  // BREAK, or EXIT FOR folded by the lexer
 };
 
+// TK_Newline.
+enum NewlineCode : int {
+    NL_LineEnd = 0, // a line's end, or a ' comment, which runs to it
+};
+
+// TK_Assign: made by the compiler from the '=' of an assignment.
+enum AssignCode : int {
+    AS_Store = 0, // variable, value: the value stored in the variable
+};
+
 // TK_IfWord.
 enum IfWordCode : int {
     IW_If = 0,     // IF
@@ -271,9 +281,6 @@ constexpr long long kMaxSetLiteralItems = 10000000; // {a To b}: error 12 beyond
 constexpr int kMaxNesting = 200;                    // brackets, IF and FOR
 constexpr int kMaxExpandedItems = 100000;           // element tokens made from one compact array
 } // namespace script_limits
-
-// The compiler's old spelling, until it names script_limits::kMaxNesting.
-using script_limits::kMaxNesting;
 
 // Per-keyword evaluator of properties and methods.
 typedef bool (*KeywordHandler)(CTazmoLanguage* language, CToken* member, std::vector<CToken*>& code, int* runError);

@@ -8,9 +8,11 @@
 
 #include "language/LanguageTypes.h"
 
+constinit thread_local RunMeter* run_meter_detail::t_current = nullptr;
+
 namespace {
 
-thread_local RunMeter* t_current = nullptr;
+using run_meter_detail::t_current;
 std::atomic<uint64_t> g_lastRun{0};
 
 int64_t Bound(int64_t limit) { return limit > 0 ? limit : std::numeric_limits<int64_t>::max(); }

@@ -20,6 +20,13 @@ struct RunLimitReached {
     int code;
 };
 
+class RunMeter;
+
+namespace run_meter_detail {
+// The innermost run of this thread (null outside a run).
+extern constinit thread_local RunMeter* t_current;
+} // namespace run_meter_detail
+
 class RunMeter {
 public:
     // A walk counts one step for each 64 units: a text unit is one, a number of
@@ -46,6 +53,11 @@ public:
     // The holder's storage is now bytes big: its charge moves to the current run
     // (leaving the run it was charged to). Throws when the run passes its budget.
     static void Charge(MemoryCharge* charge, int64_t bytes);
+    // Charge(charge, bytes) would change nothing.
+    static bool IsSettled(const MemoryCharge& charge, int64_t bytes) {
+        const RunMeter* m = run_meter_detail::t_current;
+        return m ? charge.run == m->m_run && charge.bytes == bytes : charge.run == 0 && charge.bytes == 0;
+    }
     // The holder's storage is freed: the run it was charged to gets the bytes back.
     static void Release(MemoryCharge* charge);
     // False when bytes more would take the current run past its budget.

@@ -55,6 +55,8 @@ public:
 
     // Plain: made by the value layer with elements that read as their copies.
     bool IsPlain() const;
+    // Some storage is held (it may be empty); none means every change above is a no-op.
+    bool HasStorage() const { return m_block != nullptr; }
     void MarkPlain();
     // The elements of a plain array, shared.
     void ShareFrom(const SharedItems& other);

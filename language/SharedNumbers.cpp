@@ -76,6 +76,16 @@ const SharedNumbers::Vector& SharedNumbers::Get() const { return m_block ? m_blo
 
 void SharedNumbers::clear() { Release(); }
 
+bool SharedNumbers::HoldsExactly(const std::vector<int>& ints) const {
+    const Block* block = m_block;
+    if (!block || block->refs != 1 || block->lookup || block->numbers.size() != ints.size() ||
+        block->numbers.capacity() != ints.size() ||
+        !RunMeter::IsSettled(block->charge, static_cast<int64_t>(ints.size() * sizeof(double))))
+        return false;
+    return std::equal(ints.begin(), ints.end(), block->numbers.begin(),
+                      [](int a, double b) { return static_cast<double>(a) == b; });
+}
+
 void SharedNumbers::swap(Vector& numbers) {
     Vector& own = Edit();
     own.swap(numbers);

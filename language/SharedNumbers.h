@@ -32,6 +32,11 @@ public:
     friend bool operator==(const SharedNumbers& a, const Vector& b) { return a.Get() == b; }
 
     void clear();
+    // Assigning ints would change nothing: this array alone holds exactly them, with no
+    // spare room nor lookup, its charge settled with the current run.
+    bool HoldsExactly(const std::vector<int>& ints) const;
+    // Some storage is held (it may be empty); without it clear changes nothing.
+    bool HasStorage() const { return m_block != nullptr; }
     template <class It>
     void assign(It first, It last) {
         Vector numbers(first, last);

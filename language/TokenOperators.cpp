@@ -244,7 +244,7 @@ bool Comparable(const CToken& a, const CToken& b) {
 // b contained in a, as sets of numbers; only Number arrays take part.
 bool ArrayContains(const CToken& a, const CToken& b) {
     if (a.m_type != VT_Number) return false;
-    return AllContainedIn(NumbersOf(b), NumbersOf(a));
+    return ValuesAllContainedIn(b, a);
 }
 
 } // namespace
@@ -253,8 +253,7 @@ bool CToken::Equals(const CToken& a, const CToken& b) {
     if (!Comparable(a, b)) return false;
     if (IsArray(a) || IsArray(b)) {
         if (a.m_type != VT_Number) return false;
-        const std::vector<double> x = NumbersOf(a), y = NumbersOf(b);
-        return AllContainedIn(x, y) && AllContainedIn(y, x);
+        return ValuesAllContainedIn(a, b) && ValuesAllContainedIn(b, a);
     }
     switch (a.m_type) {
     case VT_Number: return a.m_number == b.m_number;

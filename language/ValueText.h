@@ -51,6 +51,12 @@ public:
     ValueText& operator=(CString&& text);
     ValueText& operator=(const char16_t* text);
     void Empty();
+    // Empty would change nothing: no text, no storage and the charge already settled
+    // with the current run.
+    bool IsSettledEmpty() const {
+        return !m_buffer && !m_cached && m_flat.IsEmpty() &&
+               RunMeter::IsSettled(m_flatCharge, static_cast<int64_t>(m_flat.str().capacity() * sizeof(char16_t)));
+    }
     // The text as a plain string of this value alone, to change in place.
     std::u16string& str();
     // The same text as other: long texts share its storage.

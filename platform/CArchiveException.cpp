@@ -12,3 +12,5 @@ const char* CArchiveException::what() const noexcept {
     if (m_cause < none || m_cause > badSchema) return kText[genericException];
     return kText[m_cause];
 }
+
+CString CArchiveException::Message() const { return MessageWithFile(m_strFileName); }

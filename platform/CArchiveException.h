@@ -25,4 +25,8 @@ public:
 
     int m_cause;
     CString m_strFileName;
+
+protected:
+    // The cause, then the file name when known.
+    CString Message() const override;
 };

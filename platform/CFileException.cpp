@@ -43,3 +43,5 @@ const char* CFileException::what() const noexcept {
     if (m_cause < none || m_cause > endOfFile) return kText[genericException];
     return kText[m_cause];
 }
+
+CString CFileException::Message() const { return MessageWithFile(m_strFileName); }

@@ -35,4 +35,8 @@ public:
     int m_cause;
     int m_osError; // errno of the failing call, -1 when there is none
     CString m_strFileName;
+
+protected:
+    // The cause, then the file name when known.
+    CString Message() const override;
 };

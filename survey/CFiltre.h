@@ -87,6 +87,13 @@ public:
         bool compiled = false;
         CompiledCode code;
     };
+    // The slots of Caches.
+    enum CacheSlot : int {
+        CacheCondition = 0,    // ConditionScript
+        CacheTargetScript = 1, // TargetText1 as a script
+        CacheUnused = 2,       // only emptied
+        CacheCount = 3,
+    };
 
     CFiltre() = default;
     CFiltre(const CFiltre&) = delete;
@@ -145,7 +152,7 @@ public:
     double Value1 = NR;
     double Value2 = NR;
     CDWordArray TargetCodes;
-    ScriptCache Caches[3]; // the condition, TargetText1 as a script, unused
+    ScriptCache Caches[CacheCount]; // by CacheSlot
 
 private:
     void ReadTypeAttributes(CMarkup& xml);

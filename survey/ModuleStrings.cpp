@@ -11,6 +11,7 @@ struct Entry {
 // Sorted by id. The built-in messages of the language families
 // ((family + 10) * 100 + number) are not held: surveys bring their own.
 constexpr Entry kStrings[] = {
+    {kUnexpectedFileErrorString, u"An unexpected error stopped the interview file operation."},
     {kGenerationSettingsNameString, u"Default settings"},
 };
 

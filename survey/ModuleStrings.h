@@ -4,6 +4,9 @@
 
 #include "platform/CString.h"
 
+// The message of an interview file operation stopped by an error outside the
+// framework's kinds.
+constexpr int kUnexpectedFileErrorString = 101;
 // The default name of new generation settings.
 constexpr int kGenerationSettingsNameString = 1017;
 

@@ -179,9 +179,6 @@ const ValueCase kValueCases[] = {
          Answer(s, u"MULTI", 0, u"12");
      },
      u"$$MULTI$$", "NR"},
-    // Question objects: the record in the current loop context.
-    {"question object", Nothing, u"^Q1^", "Q1"},
-    {"question object in a loop, outside its context", Nothing, u"^RATE^", "Q-1"},
 };
 
 TEST(AnswerValues, OfEveryQuestionType) {
@@ -288,14 +285,22 @@ TEST(AnswerValues, QuestionObjectInItsLoopContext) {
     const int secondLikes = RecordOf(saisie, u"LIKES", 1);
     const int secondRate = RecordOf(saisie, u"RATE", 1);
     CMasqueLanguage language(&saisie, secondLikes, 0, nullptr, nullptr);
-    EXPECT_EQ(RunScript(language, u"^RATE^").value, "Q" + std::to_string(secondRate));
-    EXPECT_EQ(RunScript(language, u"CURRENTQUESTION").value, "Q" + std::to_string(secondLikes));
-    EXPECT_EQ(RunScript(language, u"^AGE^").value, "Q" + std::to_string(RecordOf(saisie, u"AGE")));
+    EXPECT_EQ(RunObjectScript(language, u"^RATE^").value, "Q" + std::to_string(secondRate));
+    EXPECT_EQ(RunObjectScript(language, u"CURRENTQUESTION").value, "Q" + std::to_string(secondLikes));
+    EXPECT_EQ(RunObjectScript(language, u"^AGE^").value, "Q" + std::to_string(RecordOf(saisie, u"AGE")));
     // A question of no record keeps the question's static type and no record.
     CMasqueLanguage outside(&saisie, RecordOf(saisie, u"AGE"), 0, nullptr, nullptr);
-    const ScriptRun run = RunScript(outside, u"^RATE^");
+    const ScriptRun run = RunObjectScript(outside, u"^RATE^");
     EXPECT_EQ(run.value, "Q-1");
     EXPECT_EQ(run.type, VT_Question);
+    // At the first record, with and without a context.
+    CMasqueLanguage first(&saisie, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(RunObjectScript(first, u"^Q1^").value, "Q" + std::to_string(RecordOf(saisie, u"Q1")));
+    EXPECT_EQ(RunObjectScript(first, u"^RATE^").value, "Q-1");
+    CMasqueLanguageContext context;
+    CMasqueLanguage cached(&saisie, 0, 0, &context, nullptr);
+    EXPECT_EQ(RunObjectScript(cached, u"^Q1^").value, "Q" + std::to_string(RecordOf(saisie, u"Q1")));
+    EXPECT_EQ(RunObjectScript(cached, u"^RATE^").value, "Q-1");
 }
 
 // Lookups on an empty tree give no record and no value, never an exception.
@@ -313,7 +318,9 @@ TEST(AnswerValues, EmptyTree) {
     for (int position : {0, 1, -1}) {
         CMasqueLanguage language(&saisie, position, 0, nullptr, nullptr);
         for (const auto& c : cases) {
-            const ScriptRun run = RunScript(language, c.script);
+            // Question objects are read as objects, not as their values.
+            const bool object = c.script[0] == u'^' || c.script[0] == u'C';
+            const ScriptRun run = object ? RunObjectScript(language, c.script) : RunScript(language, c.script);
             EXPECT_EQ(run.error, 0) << U8(c.script);
             EXPECT_EQ(run.value, c.value) << U8(c.script) << " at " << position;
         }

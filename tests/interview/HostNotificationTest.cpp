@@ -9,51 +9,10 @@
 
 #include "interview/CMasqueSaisie.h"
 #include "platform/CWnd.h"
+#include "tests/interview/HostRecorder.h"
 #include "tests/support/U8.h"
 
 namespace {
-
-struct Received {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    CString first, second; // texts read during the call
-    std::unique_ptr<ScriptErrorRecord> error;
-};
-
-// A host window that keeps what it received; it reads text parameters while
-// the call lasts and takes over script error records.
-class RecordingHost : public CWnd {
-public:
-    RecordingHost() { CreateSink(); }
-    ~RecordingHost() override { DestroyWindow(); }
-
-    std::vector<Received> received;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        Received r{message, wParam, lParam, {}, {}, nullptr};
-        switch (message) {
-        case WM_SCRIPT_ERROR:
-            r.error.reset(reinterpret_cast<ScriptErrorRecord*>(lParam));
-            break;
-        case WM_UNKNOWN_QUESTION:
-            r.first = reinterpret_cast<const char16_t*>(wParam);
-            r.second = reinterpret_cast<const char16_t*>(lParam);
-            break;
-        case WM_SCRIPT_RUN_FAILED:
-            r.second = reinterpret_cast<const char16_t*>(lParam);
-            break;
-        case WM_RESOURCE_PATH:
-            *reinterpret_cast<CString*>(wParam) += u"changed/";
-            break;
-        default:
-            break;
-        }
-        received.push_back(std::move(r));
-        return 1;
-    }
-};
 
 TEST(HostNotification, MessageNumbers) {
     const struct {
@@ -73,14 +32,14 @@ TEST(HostNotification, MessageNumbers) {
 }
 
 TEST(HostNotification, ScriptErrorHandsTheHostARecord) {
-    RecordingHost host;
+    HostRecorder host;
     CMasqueSaisie saisie;
     saisie.m_pHost = &host;
     CString script(u"1 +");
     saisie.ReportScriptError(script, 101, 3, 1);
     script = u"changed after the call";
     ASSERT_EQ(host.received.size(), 1u);
-    const Received& r = host.received[0];
+    const ReceivedMessage& r = host.received[0];
     EXPECT_EQ(r.message, WM_SCRIPT_ERROR);
     EXPECT_EQ(r.wParam, 0u);
     ASSERT_NE(r.error, nullptr);
@@ -91,7 +50,7 @@ TEST(HostNotification, ScriptErrorHandsTheHostARecord) {
 }
 
 TEST(HostNotification, UnknownQuestionAndFailedRun) {
-    RecordingHost host;
+    HostRecorder host;
     CMasqueSaisie saisie;
     saisie.m_pHost = &host;
     saisie.NotifyUnknownQuestion(u"Q99", u"Q99;Q98");
@@ -106,7 +65,7 @@ TEST(HostNotification, UnknownQuestionAndFailedRun) {
 }
 
 TEST(HostNotification, TheHostMayChangeAStringItIsGiven) {
-    RecordingHost host;
+    HostRecorder host;
     CMasqueSaisie saisie;
     saisie.m_pHost = &host;
     CString path(u"../Resources/Survey/");
@@ -122,7 +81,7 @@ TEST(HostNotification, NothingIsSentWithoutAWindow) {
     saisie.NotifyEvaluationFailed(1, u"");
     EXPECT_FALSE(saisie.SendToHost(WM_INTERVIEW_STARTED, 0, 0));
 
-    RecordingHost host;
+    HostRecorder host;
     saisie.m_pHost = &host;
     EXPECT_TRUE(saisie.HasHostWindow());
     host.DestroyWindow(); // a host object whose window is gone

@@ -2,6 +2,7 @@
 #include "tests/interview/InterviewTestSupport.h"
 
 #include "interview/CMasqueSaisie.h"
+#include "survey/CFiltre.h"
 #include "survey/CModalite.h"
 #include "survey/CReponse.h"
 
@@ -65,4 +66,20 @@ int AddRecord(CMasqueSaisie& saisie, int questionIndex, int parent, int descenda
     r->RecordRef = recordRef;
     r->Visible = true;
     return saisie.m_responses.Add(r);
+}
+
+CFiltre* NewRouting(CQuestionnaire& survey, int questionID, int target, int16_t condition, const char16_t* responses,
+                    const char16_t* fixed) {
+    auto* routing = new CFiltre;
+    routing->ID = 1;
+    routing->Owner = &survey;
+    routing->RoutingType = CFiltre::RoutingIgnore;
+    routing->QuestionID = questionID;
+    routing->TargetQuestion = target;
+    routing->ConditionType = condition;
+    routing->Responses = responses;
+    routing->FixedListText = fixed;
+    routing->BuildResponseLists(survey);
+    survey.Routings.push_back(routing);
+    return routing;
 }

@@ -8,6 +8,7 @@
 #include "survey/CQuestion.h"
 #include "survey/CQuestionnaire.h"
 
+class CFiltre;
 class CMasqueSaisie;
 class CModalite;
 
@@ -38,3 +39,8 @@ std::string TreeText(const CMasqueSaisie& saisie);
 // Appends a record by hand (for damaged or answered trees).
 int AddRecord(CMasqueSaisie& saisie, int questionIndex, int parent, int descendants, int16_t state = 0,
               const char16_t* value = u"", int recordRef = -1);
+
+// Adds a type-4 routing of the question (ID) to the target (ID): its
+// condition over the response IDs, hiding the fixed list of IDs.
+CFiltre* NewRouting(CQuestionnaire& survey, int questionID, int target, int16_t condition, const char16_t* responses,
+                    const char16_t* fixed);

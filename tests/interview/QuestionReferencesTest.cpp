@@ -212,7 +212,7 @@ TEST_F(QuestionReferences, OutsideItsLoop) {
         // The compiler moves the flag into the token.
         CodeVector code;
         int error = 0, start = 0, length = 0;
-        ASSERT_TRUE(language.CompileScript(u"^" + CString(c.name) + u"^", &code, &error, &start, &length, 1));
+        ASSERT_TRUE(CompileObjectScript(language, u"^" + CString(c.name) + u"^", &code, &error, &start, &length));
         ASSERT_EQ(code.size(), 1u);
         EXPECT_EQ(code[0]->m_outsideLoop, c.outside ? 1 : 0) << c.label;
         EXPECT_EQ(code[0]->m_staticType, VT_Question) << c.label;
@@ -236,7 +236,7 @@ TEST_F(QuestionReferences, CurrentQuestion) {
         CMasqueLanguage language(&survey, c.current);
         CodeVector code;
         int error = 0, start = 0, length = 0;
-        ASSERT_TRUE(language.CompileScript(u"currentquestion", &code, &error, &start, &length, 1));
+        ASSERT_TRUE(CompileObjectScript(language, u"currentquestion", &code, &error, &start, &length));
         ASSERT_EQ(code.size(), 1u);
         EXPECT_EQ(code[0]->m_kind, TK_QuestionName);
         EXPECT_EQ(code[0]->m_refIndex, c.index) << c.current;

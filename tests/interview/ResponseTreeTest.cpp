@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "interview/CMasqueSaisie.h"
 #include "platform/CInvalidArgException.h"
+#include "survey/CArchiveVersion.h"
 #include "survey/CInternetOptions.h"
 #include "survey/CReponse.h"
 #include "tests/interview/InterviewTestSupport.h"
@@ -157,6 +159,29 @@ TEST_P(ResponseTrees, BuildInSurveyOrder) {
     CMasqueSaisie saisie(&survey);
     EXPECT_TRUE(saisie.StartInterview());
     EXPECT_EQ(TreeText(saisie), GetParam().tree);
+}
+
+// Every tree a start builds passes the checks of a load and reads back whole.
+TEST_P(ResponseTrees, ReadBackFromTheirFile) {
+    CQuestionnaire survey;
+    SurveyBuilder builder(survey);
+    GetParam().build(builder, survey);
+    CMasqueSaisie saisie(&survey);
+    saisie.StartInterview();
+    CArchiveVersion out;
+    saisie.Serialize(out);
+    const std::string bytes(out.GetStoredBytes());
+    CMasqueSaisie back(&survey);
+    CArchiveVersion in(bytes);
+    back.Serialize(in);
+    EXPECT_EQ(TreeText(back), TreeText(saisie));
+    // Files of surveys before 5.02 carry no GUID.
+    if (survey.MajorVersion * 100 + survey.MinorVersion > 501) {
+        EXPECT_EQ(back.m_guid, saisie.m_guid);
+    }
+    CArchiveVersion again;
+    back.Serialize(again);
+    EXPECT_EQ(std::string(again.GetStoredBytes()), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Interview, ResponseTrees, ::testing::ValuesIn(kTrees),

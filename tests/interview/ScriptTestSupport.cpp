@@ -49,6 +49,30 @@ const char16_t kScriptSurvey[] = uR"(<Survey>
   </Questions>
 </Survey>)";
 
+const char16_t kNestedSurvey[] = uR"(<Survey>
+  <Languages><Language ID="1033" Default="1"/></Languages>
+  <Questions>
+    <Question ID="50" Shortcut="OUTER" ElementType="loop" QuestionType="table">
+      <Modalities><Modality ID="61"/><Modality ID="62"/></Modalities>
+      <Questions>
+        <Question ID="51" Shortcut="INNER" ElementType="loop" QuestionType="counter" MaxResponse="2">
+          <Questions>
+            <Question ID="52" Shortcut="N" ElementType="question" QuestionType="numeric"/>
+            <Question ID="55" Shortcut="C" ElementType="question" QuestionType="closed">
+              <Modalities><Modality ID="71"/><Modality ID="72"/></Modalities>
+            </Question>
+          </Questions>
+        </Question>
+      </Questions>
+    </Question>
+    <Question ID="56" Shortcut="OTHER" ElementType="loop" QuestionType="table">
+      <Modalities><Modality ID="81"/></Modalities>
+      <Questions><Question ID="57" Shortcut="M" ElementType="question" QuestionType="numeric"/></Questions>
+    </Question>
+    <Question ID="53" Shortcut="SOLO" ElementType="question" QuestionType="numeric"/>
+  </Questions>
+</Survey>)";
+
 bool ReadSurvey(CQuestionnaire& survey, const CString& xml) {
     InstallInterviewLayer();
     CMarkup markup;
@@ -57,6 +81,13 @@ bool ReadSurvey(CQuestionnaire& survey, const CString& xml) {
     // The reader takes no iteration count for table loops.
     int brands = IndexOf(survey, u"BRANDS");
     if (brands >= 0) survey.Questions[size_t(brands)]->MaxResponse = 3;
+    return true;
+}
+
+bool ReadNestedSurvey(CQuestionnaire& survey) {
+    if (!ReadSurvey(survey, kNestedSurvey)) return false;
+    survey.Questions[size_t(IndexOf(survey, u"OUTER"))]->MaxResponse = 2;
+    survey.Questions[size_t(IndexOf(survey, u"OTHER"))]->MaxResponse = 1;
     return true;
 }
 
@@ -113,18 +144,51 @@ std::string Describe(const CToken& value) {
     return out + "]";
 }
 
+namespace {
+
+// Runs compiled code once and describes its last value; frees the code.
+void RunCompiled(CMasqueLanguage& language, CodeVector& code, ScriptRun* run) {
+    CToken* result = nullptr;
+    run->ran = language.Execute(&code, &result, nullptr, nullptr);
+    if (run->ran && result) {
+        run->value = Describe(*result);
+        run->type = result->m_type;
+        run->depth = result->m_arrayDepth;
+    }
+    DeleteTokens(&code);
+}
+
+} // namespace
+
 ScriptRun RunScript(CMasqueLanguage& language, const CString& script, BYTE echoMode) {
     ScriptRun run;
     CodeVector code;
     if (!language.CompileScript(script, &code, &run.error, &run.start, &run.length, echoMode)) return run;
     run.error = 0;
-    CToken* result = nullptr;
-    run.ran = language.Execute(&code, &result, nullptr, nullptr);
-    if (run.ran && result) {
-        run.value = Describe(*result);
-        run.type = result->m_type;
-        run.depth = result->m_arrayDepth;
-    }
-    DeleteTokens(&code);
+    RunCompiled(language, code, &run);
+    return run;
+}
+
+bool CompileObjectScript(CMasqueLanguage& language, const CString& script, CodeVector* code, int* error,
+                         int* start, int* length, BYTE echoMode) {
+    *error = *start = *length = 0;
+    TokenVector tokens;
+    OperandStack operands;
+    VariableMap variables;
+    const bool ok = language.Tokenize(script, &tokens, error, start, length, echoMode, 0, nullptr) &&
+                    language.Compile(tokens, *code, operands, variables, 0, 0, error, start, length, nullptr,
+                                     nullptr) &&
+                    language.CheckReturnTypes(*code, operands, error, start, length);
+    DeleteTokensExcept(&tokens, code);
+    if (!ok) DeleteTokens(code);
+    return ok;
+}
+
+ScriptRun RunObjectScript(CMasqueLanguage& language, const CString& script, BYTE echoMode) {
+    ScriptRun run;
+    CodeVector code;
+    if (!CompileObjectScript(language, script, &code, &run.error, &run.start, &run.length, echoMode)) return run;
+    run.error = 0;
+    RunCompiled(language, code, &run);
     return run;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "language/CTazmoLanguage.h"
 #include "language/CToken.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
@@ -20,9 +21,16 @@ class CQuestionnaire;
 // multiple LIKES (32: 51, 52); the counter loop TIMES (33) of open HOW (34);
 // numeric "A B" (40); chapter END (12). BRANDS and TIMES have three iterations.
 extern const char16_t kScriptSurvey[];
+// OUTER (50, a table loop of options 61, 62) around the counter loop INNER
+// (51, two iterations) of numeric N (52) and closed C (55: 71, 72); table
+// loop OTHER (56: 81) of numeric M (57); numeric SOLO (53) in no loop. The
+// table loops take their iteration counts from ReadNestedSurvey.
+extern const char16_t kNestedSurvey[];
 
 // Installs the interview layer, then reads the survey; false when refused.
 bool ReadSurvey(CQuestionnaire& survey, const CString& xml);
+// Reads kNestedSurvey and gives its table loops one iteration per option.
+bool ReadNestedSurvey(CQuestionnaire& survey);
 // The question index of the shortcut, -1 when none.
 int IndexOf(const CQuestionnaire& survey, const CString& shortcut);
 // The record of the occurrence of the question (0 the first), -1 when none.
@@ -45,3 +53,8 @@ struct ScriptRun {
 // Compiles the script in the echo mode (1 shortcuts, 0 IDs), runs it once and
 // describes its last value.
 ScriptRun RunScript(CMasqueLanguage& language, const CString& script, BYTE echoMode = 1);
+// The same steps, except that a last value that is a question, a response or
+// the browser stays that object instead of its default member.
+bool CompileObjectScript(CMasqueLanguage& language, const CString& script, CodeVector* code, int* error,
+                         int* start, int* length, BYTE echoMode = 1);
+ScriptRun RunObjectScript(CMasqueLanguage& language, const CString& script, BYTE echoMode = 1);

@@ -35,7 +35,7 @@ TEST(LoadPackageTest, ExampleFolderPackage) {
     EXPECT_EQ(package.m_company, u"Northwind Surveys");
     ASSERT_EQ(package.m_outputs.size(), 2u);
     EXPECT_EQ(package.m_defaultOutput, 0);
-    EXPECT_EQ(package.m_outputs[1]->m_condition, u"Browser.JavaScript = 0");
+    EXPECT_EQ(package.m_outputs[1]->m_condition, u"Browser.Support(\"javascript\") = 0");
     EXPECT_EQ(package.m_categories.size(), 3u); // two of its own and Default
     EXPECT_EQ(package.m_properties.size(), 5u);
     // The inserted texts: dynamic css, javascript and text, html of any mode.

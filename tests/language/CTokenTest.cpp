@@ -492,6 +492,20 @@ TEST(CTokenTest, DeleteTokensAndContainment) {
     EXPECT_TRUE(all.empty());
     DeleteTokens(&keep); // each kept token is freed exactly once (ASan checks)
 
+    // Compiled code, whose tokens know their index: a dropped token whose index is
+    // stale (it names a place the code gives another token) is still freed.
+    for (int i = 0; i < 40; ++i) all.push_back(new CToken());
+    for (int i = 0; i < 40; i += 3) {
+        all[static_cast<size_t>(i)]->m_index = static_cast<int>(keep.size());
+        keep.push_back(all[static_cast<size_t>(i)]);
+    }
+    all[1]->m_index = 0;
+    all[2]->m_index = static_cast<int>(keep.size());
+    all.push_back(nullptr);
+    DeleteTokensExcept(&all, &keep);
+    EXPECT_TRUE(all.empty());
+    DeleteTokens(&keep);
+
     struct Case {
         std::vector<double> a, b;
         bool contained;

@@ -735,6 +735,138 @@ TEST(CompilerTest, AFailedNestedCompileLeavesTheCallersNames) {
     }
 }
 
+// A nest written out: the prefix, the opener `opens` times ('#' in it becomes the number
+// of openers before it), the middle, the closer `closes` times, the suffix.
+struct NestCase {
+    const char* label;
+    const char* prefix;
+    const char* open;
+    int opens;
+    const char* middle;
+    const char* close;
+    int closes;
+    const char* suffix;
+    const char* outcome; // the value's text, or "error CODE START LENGTH"
+};
+
+std::string WriteNest(const NestCase& c) {
+    std::string text = c.prefix;
+    for (int k = 0; k < c.opens; ++k) {
+        std::string open = c.open;
+        const size_t mark = open.find('#');
+        if (mark != std::string::npos) open.replace(mark, 1, std::to_string(k));
+        text += open;
+    }
+    text += c.middle;
+    for (int k = 0; k < c.closes; ++k) text += c.close;
+    return text + c.suffix;
+}
+
+TEST(CompilerTest, NestsReportTheFaultMetFirst) {
+    // What scripts of deep or broken nests give: a lexer fault anywhere comes first, then
+    // the first compile fault in script order, the bound at the 201st open level with the
+    // code of its unclosed form, and an opener closed only outside its part is unclosed.
+    const NestCase cases[] = {
+        {"parens closed, one too deep", "", "( ", 201, "1", " )", 201, "", "error 103 401 1"},
+        {"parens closed, at the bound", "", "( ", 200, "1", " )", 200, "", "1"},
+        {"parens unclosed", "", "(", 300, "", "", 0, "", "error 103 1 1"},
+        {"parens, the outer one unclosed", "(", "(", 250, "1", ")", 250, "", "error 103 1 1"},
+        {"parens, one closer short", "", "(", 300, "1", ")", 299, "", "error 103 1 1"},
+        {"parens, one closer too many", "", "(", 300, "1", ")", 301, "", "error 103 201 1"},
+        {"an earlier line's fault", "1 2\n", "(", 300, "1", ")", 300, "", "error 106 3 1"},
+        {"a fault inside, above the bound", "", "(", 100, "+ 1", ")", 100, "", "error 101 101 1"},
+        {"a fault past the bound", "", "(", 250, "1 2", ")", 250, "", "error 103 201 1"},
+        {"a fault after closed nests", "", "(", 150, "1", ")", 150, " +", "error 109 303 1"},
+        {"a stray bracket inside", "", "(", 150, "1 ]", ")", 150, "", "error 107 153 1"},
+        {"a lexer fault after the nest", "", "(", 300, "1", ")", 300, " ?", "error 2 603 1"},
+        {"a lexer fault before the nest", "\"a\n", "(", 300, "1", ")", 300, "", "error 10 1 1"},
+        {"an unknown name inside", "", "(", 300, "zz", ")", 300, "", "error 13 301 2"},
+        {"Not calls", "", "Not(", 250, "1", ")", 250, "", "error 103 804 1"},
+        {"Not calls at the bound", "", "Not(", 200, "1", ")", 200, "", "1"},
+        {"Not calls unclosed", "", "Not(", 300, "1", "", 0, "", "error 103 4 1"},
+        {"indexes", "DIM d = {1}\n", "d[", 250, "1", "]", 250, "", "error 108 414 1"},
+        {"indexes at the bound", "DIM d = {1}\n", "d[", 200, "1", "]", 200, "", "1"},
+        {"indexes unclosed", "DIM d = {1}\n", "d[", 300, "1", "", 0, "", "error 108 14 1"},
+        {"indexes in parens", "DIM d = {1}\n", "(d[", 120, "1", "])", 120, "", "error 103 313 1"},
+        {"method calls", "DIM v = {1}\n", "v.Insert(", 250, "1", ")", 250, "", "error 103 1821 1"},
+        {"IF blocks", "DIM z = 1\n", "IF 1 THEN\n", 201, "z = 2\n", "ENDIF\n", 201, "", "error 145 2011 2"},
+        {"IF blocks at the bound", "DIM z = 1\n", "IF 1 THEN\n", 200, "z = 2\n", "ENDIF\n", 200, "z", "2"},
+        {"IF blocks, one ENDIF short", "DIM z = 1\n", "IF 1 THEN\n", 250, "z = 2\n", "ENDIF\n", 249, "", "error 145 11 2"},
+        {"IF blocks with END IF", "DIM z = 1\n", "IF 1 THEN\n", 201, "z = 2\n", "END IF\n", 201, "", "error 145 2011 2"},
+        {"FOR loops", "DIM i\n", "FOR i = 1 To 2\n", 201, "1\n", "NEXT\n", 201, "", "error 143 3007 3"},
+        {"FOR loops at the bound", "DIM i\n", "FOR i = 1 To 2\n", 200, "1\n", "NEXT\n", 200, "i", "202"},
+        {"FOR loops, one NEXT short", "DIM i\n", "FOR i = 1 To 2\n", 250, "1\n", "NEXT\n", 249, "", "error 143 7 3"},
+        {"FOR loops with EXIT FOR", "DIM i\n", "FOR i = 1 To 2\nEXIT FOR\n", 201, "1\n", "NEXT\n", 201, "", "error 143 4807 3"},
+        {"FOR and IF", "DIM i\nDIM z = 1\n", "FOR i = 1 To 2\nIF 1 THEN\n", 101, "z = 2\n", "ENDIF\nNEXT\n", 101, "", "error 143 2517 3"},
+        {"paren, index, paren, IF, FOR", "DIM i\nDIM d = {1}\n", "( d[ (IF 1 THEN\nFOR i = 1 To 2\n", 41, "1\n", "NEXT\nENDIF\n1) ] )", 41, "", "error 103 1259 1"},
+        {"a value part cut by its line end", "DIM w = ", "(", 250, "\n1", ")", 250, "", "error 103 9 1"},
+        {"a right-hand side", "DIM w = ", "(", 250, "1", ")", 250, "", "error 103 209 1"},
+        {"IF, then a right-hand side", "DIM d = {1}\n", "IF 1 THEN\nDIM z = (d[", 70, "1", "])\nENDIF\n", 70, "", "error 103 31 1"},
+        {"a RETURN value", "RETURN ", "(", 250, "1", ")", 250, "", "error 103 208 1"},
+        {"a RETURN chain", "", "RETURN ", 300, "1", "", 0, "", "error 104 1408 6"},
+        {"an aggregate over a nest", "ForSum(\"k\", 3, ", "(", 250, "k", ")", 250, ")", "error 103 215 1"},
+        {"aggregates", "", "ForSum(\"k#\", 1, ", 201, "1", ")", 201, "", "error 103 3497 1"},
+        {"aggregates at the bound", "", "ForSum(\"k#\", 1, ", 200, "1", ")", 200, "", "1"},
+        {"a set literal holding parens", "{", "(", 300, "1", ")", 300, "}", "error 12 1 603"},
+        {"an IF condition", "IF ", "(", 250, "1", ")", 250, " THEN\nENDIF", "error 103 203 1"},
+        {"a FOR end value", "DIM i\nFOR i = 1 To ", "(", 250, "1", ")", 250, "\nNEXT", "error 103 219 1"},
+        {"an ENDIF beyond its paren", "( IF 1 THEN\n", "(", 250, "1", ")", 250, "\n) ENDIF", "error 145 3 2"},
+        {"a NEXT beyond its paren", "DIM i\n( FOR i = 1 To 2\n", "(", 250, "1", ")", 250, "\n) NEXT", "error 143 9 3"},
+        {"parens over line ends", "", "(\n", 250, "1", "\n)", 250, "", "error 103 401 1"},
+    };
+    for (const NestCase& c : cases) EXPECT_EQ(RunScript(WriteNest(c)), c.outcome) << c.label;
+}
+
+// Seconds one refusal of the script takes.
+double RefusalSeconds(const CString& text, int code) {
+    CCoreLanguage language;
+    CompiledCode compiled;
+    int e = 0, s = 0, l = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = language.CompileScript(text, &compiled.Code(), &e, &s, &l);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(e, code);
+    return took.count();
+}
+
+TEST(CompilerTest, RefusingADeepNestCostsWhatLexingItCosts) {
+    // Each open level once copied and scanned the rest of the tokens, so refusing a long
+    // nest took several times what reading it takes. The same text refused at its first
+    // token costs the lexing and the freeing alone.
+    struct Form {
+        const char* label;
+        const char* prefix;
+        const char* open;
+        const char* close;
+        int opens;
+        int code;
+    };
+    const Form forms[] = {
+        {"parens", "", "(", ")", 100000, SE_UnclosedParen},
+        {"Not calls", "", "Not(", ")", 50000, SE_UnclosedParen},
+        {"indexes", "DIM d = {1}\n", "d[", "]", 50000, SE_UnclosedBracket},
+        {"IF blocks", "DIM z = 1\n", "IF 1 THEN\n", "ENDIF\n", 15000, SE_UnclosedIf},
+        {"FOR loops", "DIM i\n", "FOR i = 1 To 2\n", "NEXT\n", 15000, SE_ForSyntax},
+        {"a RETURN chain", "", "RETURN ", "", 50000, SE_NotOneValue},
+    };
+    for (const Form& f : forms) {
+        std::string nest;
+        for (int k = 0; k < f.opens; ++k) nest += f.open;
+        nest += "1\n";
+        for (int k = 0; k < f.opens; ++k) nest += f.close;
+        const CString deep = CString::FromUtf8(f.prefix + nest);
+        const CString atOnce = CString::FromUtf8(f.prefix + std::string(") ") + nest);
+        double refused = 1e9, lexed = 1e9;
+        for (int run = 0; run < 2; ++run) { // in turns, so a busy machine slows both alike
+            refused = std::min(refused, RefusalSeconds(deep, f.code));
+            lexed = std::min(lexed, RefusalSeconds(atOnce, SE_UnexpectedParen));
+        }
+        EXPECT_LT(refused, 2.0 * lexed + 0.05) << f.label << ": " << refused << " s against " << lexed << " s";
+        EXPECT_LT(refused, 4.0) << f.label;
+    }
+}
+
 TEST(CompilerTest, ChainsOfValuePartsAreRefusedWithoutDeepRecursion) {
     // Each DIM = or RETURN takes the rest of the line as its value and leaves none, so a
     // chain never compiles; a hostile one must be refused, not exhaust the stack.

@@ -1,6 +1,8 @@
 // Tests of the execution engine on code put together by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "language/CCoreLanguage.h"
 #include "language/CompiledCode.h"
 #include "language/KeywordIds.h"
@@ -447,6 +449,120 @@ TEST_F(ExecuteTest, PushAppendsToTheVariableInPlace) {
     const Outcome r = Execute(language, b);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(Numbers(r.result), (std::vector<double>{1, 2, 3, 1}));
+}
+
+// What the value operators give for two Number scalars, the way the general path reads them.
+double ExpectedOf(int kind, int id, const CToken& l, const CToken& r) {
+    CToken out;
+    if (kind == TK_Arithmetic) {
+        switch (id) {
+        case AO_Add: CToken::Add(l, r, &out); break;
+        case AO_Subtract: CToken::Subtract(l, r, &out); break;
+        case AO_Multiply: CToken::Multiply(l, r, &out); break;
+        case AO_Divide: CToken::Divide(l, r, &out); break;
+        case AO_Mod: CToken::Modulo(l, r, &out); break;
+        default: break;
+        }
+        return out.m_number;
+    }
+    switch (id) {
+    case CO_Equal: case CO_HasAllAndNoOther: return CToken::Equals(l, r);
+    case CO_NotEqual: return !CToken::Equals(l, r);
+    case CO_Less: return CToken::Greater(r, l);
+    case CO_LessOrEqual: return CToken::GreaterOrEqual(r, l);
+    case CO_Greater: return CToken::Greater(l, r);
+    case CO_GreaterOrEqual: return CToken::GreaterOrEqual(l, r);
+    case CO_HasAll: return l.m_number == r.m_number;
+    // Two scalars are one-element sets.
+    case CO_Has: case CO_HasAndNoOther: return l.m_number == r.m_number;
+    case CO_HasNone: return !(l.m_number == r.m_number);
+    default: return -1;
+    }
+}
+
+// Number scalars are computed inside the run loop: every operator gives there what
+// the value operators give, markers, NaN, zeros and the int range included.
+TEST_F(ExecuteTest, NumberScalarsRunAsTheValueOperatorsCompute) {
+    const double nan = std::nan("");
+    const double values[] = {0, -0.0, 3, -7.5, 2.5, 1e300, 3e9, -2147483648.0, NR, NotAsked, nan, INFINITY};
+    const struct {
+        int kind, id;
+    } operators[] = {
+        {TK_Arithmetic, AO_Add},       {TK_Arithmetic, AO_Subtract},  {TK_Arithmetic, AO_Multiply},
+        {TK_Arithmetic, AO_Divide},    {TK_Arithmetic, AO_Mod},       {TK_Comparison, CO_Equal},
+        {TK_Comparison, CO_NotEqual},  {TK_Comparison, CO_Less},      {TK_Comparison, CO_LessOrEqual},
+        {TK_Comparison, CO_Greater},   {TK_Comparison, CO_GreaterOrEqual}, {TK_Comparison, CO_Has},
+        {TK_Comparison, CO_HasNone},   {TK_Comparison, CO_HasAll},    {TK_Comparison, CO_HasAllAndNoOther},
+        {TK_Comparison, CO_HasAndNoOther},
+    };
+    for (const auto& op : operators) {
+        for (double a : values) {
+            for (double v : values) {
+                CodeBuilder b;
+                const int l = b.Number(a), r = b.Number(v);
+                // The result cell held a text before: the scalar is written over it as the operators write it.
+                const int result = b.Add(op.kind, op.id, {l, r});
+                b[result]->SetString(u"left over");
+                const Outcome run = Execute(language, b);
+                ASSERT_TRUE(run.ok);
+                CToken left, right;
+                left.m_type = right.m_type = VT_Number;
+                left.m_number = a;
+                right.m_number = v;
+                const double expected = ExpectedOf(op.kind, op.id, left, right);
+                SCOPED_TRACE(testing::Message() << "kind " << op.kind << " id " << op.id << ": " << a << ", " << v);
+                EXPECT_EQ(run.result->m_type, VT_Number);
+                EXPECT_EQ(run.result->m_arrayDepth, 0);
+                if (std::isnan(expected)) EXPECT_TRUE(std::isnan(run.result->m_number));
+                else EXPECT_EQ(run.result->m_number, expected);
+                EXPECT_EQ(std::signbit(run.result->m_number), std::signbit(expected));
+            }
+        }
+    }
+}
+
+// Every copy of a run still goes through slot 29, scalars included.
+class CountingLanguage : public CCoreLanguage {
+public:
+    void AssignValue(CToken* target, CToken* source) override {
+        ++copies;
+        CCoreLanguage::AssignValue(target, source);
+    }
+    int copies = 0;
+};
+
+TEST(ExecuteCopiesTest, EveryScalarCopyGoesThroughAssignValue) {
+    CountingLanguage language;
+    ForLoop loop(1, 4);
+    int runError = 0;
+    CToken* result = nullptr;
+    ASSERT_TRUE(language.Execute(&loop.b.code, &result, &runError, nullptr));
+    ExpectNumber(result, 10);
+    // Two first assignments; each of four passes reads s and i and assigns s; the last read of s.
+    EXPECT_EQ(language.copies, 2 + 4 * 3 + 1);
+}
+
+// A set literal run again keeps its numbers; a variable sharing them keeps its own copy
+// once the literal runs again, and an edit of the variable leaves the literal as it is.
+TEST_F(ExecuteTest, SetLiteralRunAgainKeepsItsNumbers) {
+    CodeBuilder b; // DIM v: FOR i = 1 To 3: v = {1;2}: v.Push(i): NEXT: {1;2} again read
+    const int v = b.Add(TK_Dim, DM_Declared);
+    const int i = b.Add(TK_Dim, DM_Declared);
+    b.Add(TK_Assign, 0, {i, b.Number(1)});
+    const int test = b.Add(TK_Control, CC_ForTest, {i, b.Number(3)});
+    const int literal = b.NumberSet({1, 2});
+    b.Add(TK_Assign, 0, {v, literal});
+    b.Add(TK_Method, MT_Push, {b.Add(TK_Variable, 0, {v}), b.Add(TK_Variable, 0, {i})});
+    b.Add(TK_Control, CC_Next, {i});
+    b.Add(TK_Control, CC_Jump, {test});
+    b[test]->m_operands.Add(static_cast<DWORD>(b.Size()));
+    b.Add(TK_Variable, 0, {v});
+    for (int run = 0; run < 2; ++run) {
+        const Outcome r = Execute(language, b);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(Numbers(r.result), (std::vector<double>{1, 2, 3}));
+        EXPECT_EQ(Numbers(b[literal]), (std::vector<double>{1, 2}));
+    }
 }
 
 } // namespace
