@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/CFile.h"
+#include "platform/NativePath.h"
 #include "platform/PathUtils.h"
 
 namespace {
@@ -53,7 +54,7 @@ CString DecodeArchiveDescriptor(std::string_view bytes) {
 bool ReadTextFile(const CString& path, CString& text) {
     // A fifo or a device would block the open or never end: a text is a regular file.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(path.ToUtf8()), error)) return false;
+    if (!std::filesystem::is_regular_file(NativePath(path), error)) return false;
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
     try {

@@ -1,5 +1,6 @@
-// CFile: the framework's file class over a POSIX descriptor; paths are UTF-16
-// inside and UTF-8 on the file system. Failures raise CFileException.
+// CFile: the framework's file class over the system's file (a POSIX descriptor, or
+// a Windows handle opened by its UTF-16 path); paths are UTF-16 inside. Failures
+// raise CFileException.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +51,7 @@ public:
     void Close();
     void Abort();
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_file != kNoFile; }
     // A regular disk file, as opposed to a pipe or a device (what GetFileType tells).
     bool IsSeekable() const;
     const CString& GetFilePath() const { return m_fileName; }
@@ -58,6 +59,7 @@ public:
 private:
     [[noreturn]] void ThrowLastError() const;
 
-    int m_fd = -1;
+    static constexpr intptr_t kNoFile = -1; // no descriptor, and Windows' invalid handle
+    intptr_t m_file = kNoFile;
     CString m_fileName;
 };

@@ -23,7 +23,9 @@ int CFileException::CauseFromErrno(int error) {
     case EBUSY: return sharingViolation;
     case ENOLCK: return lockViolation;
     case ENOSPC:
+#ifdef EDQUOT // not every C library has quotas
     case EDQUOT:
+#endif
     case EFBIG: return diskFull;
     case EIO: return hardIO;
     case ESPIPE:

@@ -24,7 +24,11 @@ bool LocalTime64(int64_t seconds, LocalTimeFields* out) {
     if (seconds < 0 || seconds > 32535215999LL) return false;
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
+#ifdef _WIN32 // the Windows runtime's reentrant form, with its own argument order and result
+    if (localtime_s(&tm, &t) != 0) return false;
+#else
     if (!localtime_r(&t, &tm)) return false;
+#endif
     out->year = tm.tm_year + 1900;
     out->month = tm.tm_mon + 1;
     out->day = tm.tm_mday;

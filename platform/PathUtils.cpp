@@ -1,16 +1,19 @@
 // Path helpers and the confinement of package-relative names to their folder.
 #include "platform/PathUtils.h"
 
+#include "platform/NativePath.h"
+
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
+using NativeName = fs::path::string_type; // one component as the file system spells it
 
 bool PathIsDirectory(const CString& path) {
     std::error_code ec;
-    return !path.IsEmpty() && fs::is_directory(fs::path(path.ToUtf8()), ec);
+    return !path.IsEmpty() && fs::is_directory(NativePath(path), ec);
 }
 
 bool PathAppend(CString& path, const CString& more) {
@@ -42,7 +45,7 @@ namespace {
 
 // The components of a package-relative name after "." and ".." are applied;
 // false when the name is refused.
-bool SplitRelative(const CString& relative, std::vector<std::string>& parts) {
+bool SplitRelative(const CString& relative, std::vector<NativeName>& parts) {
     parts.clear();
     if (relative.IsEmpty() || IsPathSeparator(relative[0])) return false; // a root or a share
     const std::u16string_view text = relative.view();
@@ -60,17 +63,18 @@ bool SplitRelative(const CString& relative, std::vector<std::string>& parts) {
             parts.pop_back();
             continue;
         }
-        parts.push_back(CString(part).ToUtf8());
+        parts.push_back(NativePath(CString(part)).native());
     }
     return !parts.empty();
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) {
+bool SameNoCase(const NativeName& a, const NativeName& b) {
+    using Unit = NativeName::value_type;
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x + 32);
-        if (y >= 'A' && y <= 'Z') y = char(y + 32);
+        Unit x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = Unit(x + 32);
+        if (y >= 'A' && y <= 'Z') y = Unit(y + 32);
         if (x != y) return false;
     }
     return true;
@@ -78,16 +82,16 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 
 // The entry of `dir` spelt `name`: the exact spelling when it exists, else the
 // first in byte order that matches without regard to ASCII case.
-bool FindEntry(const fs::path& dir, const std::string& name, fs::path& found) {
+bool FindEntry(const fs::path& dir, const NativeName& name, fs::path& found) {
     std::error_code ec;
     fs::path exact = dir / name;
     if (fs::exists(fs::symlink_status(exact, ec))) {
         found = std::move(exact);
         return true;
     }
-    std::string best;
+    NativeName best;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
+        const NativeName entry = it->path().filename().native();
         if (SameNoCase(entry, name) && (best.empty() || entry < best)) best = entry;
     }
     if (best.empty()) return false;
@@ -110,17 +114,17 @@ PathResolve Resolve(const CString& root, const CString& relative, CString& resol
     const bool forWrite = purpose != ResolveFor::reading;
     const bool lastIsFolder = purpose == ResolveFor::folder;
     resolved.Empty();
-    std::vector<std::string> parts;
+    std::vector<NativeName> parts;
     if (!SplitRelative(relative, parts)) return PathResolve::refused;
     std::error_code ec;
-    const fs::path base(root.IsEmpty() ? std::string(".") : root.ToUtf8());
+    const fs::path base = root.IsEmpty() ? fs::path(".") : NativePath(root);
     const fs::path canonicalRoot = fs::canonical(base, ec);
     if (ec || !fs::is_directory(canonicalRoot, ec)) return PathResolve::missing;
 
     if (!forWrite) {
         // Reading needs only where the name ends up: the spelling as given first.
         fs::path path = base;
-        for (const std::string& part : parts) path /= part;
+        for (const NativeName& part : parts) path /= part;
         if (!fs::exists(path, ec)) {
             path = base;
             for (size_t i = 0; i < parts.size(); ++i) {
@@ -133,7 +137,7 @@ PathResolve Resolve(const CString& root, const CString& relative, CString& resol
         const fs::path real = fs::canonical(path, ec);
         if (ec) return PathResolve::missing; // a dangling link
         if (!Inside(canonicalRoot, real)) return PathResolve::refused;
-        resolved = CString::FromUtf8(path.string());
+        resolved = FromNativePath(path);
         return PathResolve::found;
     }
 
@@ -154,7 +158,7 @@ PathResolve Resolve(const CString& root, const CString& relative, CString& resol
         if (mustBeFolder && !fs::is_directory(real, ec)) return PathResolve::missing;
         if (last && !lastIsFolder && fs::is_directory(real, ec)) return PathResolve::missing;
     }
-    resolved = CString::FromUtf8(path.string());
+    resolved = FromNativePath(path);
     return PathResolve::found;
 }
 
@@ -171,5 +175,5 @@ PathResolve PathResolveForWrite(const CString& root, const CString& relative, CS
 CString PathCurrentDirectory() {
     std::error_code ec;
     const fs::path current = fs::current_path(ec);
-    return ec ? CString() : CString::FromUtf8(current.string());
+    return ec ? CString() : FromNativePath(current);
 }

@@ -1,6 +1,7 @@
 // ProgramLauncher: starting another program the way the shell opens one:
 // directly (never through a command interpreter), without waiting for it.
-// Each platform gives its own implementation of StartProgram.
+// Each platform gives its own implementation of StartProgram (platform/posix/,
+// platform/win/).
 #pragma once
 
 #include <vector>

@@ -3,30 +3,56 @@
 // each followed by a NUL, through a temporary file renamed at the end, so the
 // file appears whole. When RECORD.hold exists at its start it first waits (at
 // most 30 s) for RECORD.go, so a test can see that its starter did not wait.
+// Texts are UTF-8 in the record on every system.
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-int main(int argc, char** argv) {
-    if (argc < 2) return 2;
-    const std::string record = argv[1];
-    namespace fs = std::filesystem;
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+// arguments[0] is the record's path.
+int Record(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return 2;
+    const std::string record = arguments[0];
     std::error_code ec;
-    if (fs::exists(record + ".hold", ec)) {
+    if (fs::exists(FromUtf8(record + ".hold"), ec)) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!fs::exists(record + ".go", ec) && std::chrono::steady_clock::now() < until)
+        while (!fs::exists(FromUtf8(record + ".go"), ec) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const std::string temporary = record + ".tmp";
+    const fs::path temporary = FromUtf8(record + ".tmp");
     {
         std::ofstream out(temporary, std::ios::binary);
-        const std::string folder = fs::current_path(ec).string();
-        out << folder << '\0';
-        for (int i = 2; i < argc; ++i) out << argv[i] << '\0';
+        out << Utf8(fs::current_path(ec)) << '\0';
+        for (size_t i = 1; i < arguments.size(); ++i) out << arguments[i] << '\0';
         if (!out) return 3;
     }
-    return std::rename(temporary.c_str(), record.c_str()) == 0 ? 0 : 4;
+    fs::rename(temporary, FromUtf8(record), ec);
+    return ec ? 4 : 0;
 }
+
+} // namespace
+
+#ifdef _WIN32
+// Windows hands a program its arguments whole (UTF-16) only through the wide
+// entry point; the narrow one would pass them through the ANSI code page.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(fs::path(argv[i])));
+    return Record(arguments);
+}
+#else
+int main(int argc, char** argv) { return Record(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

@@ -27,6 +27,14 @@
 
 namespace {
 
+// The message of a file in a folder that is not there: what the system tells
+// (ENOENT under POSIX, ERROR_PATH_NOT_FOUND under Windows).
+#ifdef _WIN32
+const std::string kNoFolderMessage = "Bad path: ";
+#else
+const std::string kNoFolderMessage = "File not found: ";
+#endif
+
 // The archive forms written by hand, so that the record is checked against
 // the format and not against the archive that wrote it.
 class Bytes {
@@ -516,7 +524,7 @@ TEST_F(InterviewFiles, FileNames) {
     };
     for (const auto& c : loads) {
         EXPECT_FALSE(c.load(s)) << c.label;
-        EXPECT_EQ(U8(s.m_errorText), std::string("File not found: ") + c.name) << c.label;
+        EXPECT_EQ(U8(s.m_errorText), kNoFolderMessage + c.name) << c.label;
     }
 }
 
@@ -561,7 +569,7 @@ TEST_F(InterviewFiles, FileErrorsGiveTheFrameworksMessage) {
 
     s.m_dataFolder = CString::FromUtf8(folder / "missing/");
     EXPECT_FALSE(s.SaveInterview(0));
-    EXPECT_EQ(U8(s.m_errorText), "File not found: " + folder / "missing/Intvw5");
+    EXPECT_EQ(U8(s.m_errorText), kNoFolderMessage + folder / "missing/Intvw5");
 
     // A file held exclusively is refused both ways.
     s.m_dataFolder = CString::FromUtf8(folder.Path() + "/");

@@ -4,12 +4,11 @@
 // and the unknown-question notifications.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -30,6 +29,9 @@
 #include "survey/CQuestionnaire.h"
 #include "survey/CReponse.h"
 #include "tests/interview/ScriptTestSupport.h"
+#include "tests/support/HostProcess.h"
+#include "tests/support/RepoFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -569,38 +571,27 @@ TEST(SurveyFunctions, CDateAndIsDateUseTheInterviewLocale) {
 // Files of a test's own folder, removed at its end.
 class ScriptFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ket_script_files_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& path : m_made) std::remove(path.c_str());
-        ::rmdir(m_folder.c_str());
-    }
     std::string Write(const char* name, const std::string& bytes) {
-        const std::string path = m_folder + "/" + name;
-        FILE* file = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        m_made.push_back(path);
-        return path;
+        m_temp.Write(name, bytes);
+        return m_temp / name;
     }
     // A file of that size: its first byte, then zeros (sparse, so cheap to make).
-    std::string Sized(const char* name, char first, off_t size) {
+    std::string Sized(const char* name, char first, std::uintmax_t size) {
         const std::string path = Write(name, std::string(1, first));
-        EXPECT_EQ(::truncate(path.c_str(), size), 0);
+        std::error_code ec;
+        std::filesystem::resize_file(Utf8Path(path), size, ec);
+        EXPECT_FALSE(ec) << ec.message();
         return path;
     }
+    // A fifo; where the system has none, a folder of that name, as unreadable.
     std::string Fifo(const char* name) {
-        const std::string path = m_folder + "/" + name;
-        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        m_made.push_back(path);
+        const std::string path = m_temp / name;
+        if (HasFifos()) EXPECT_TRUE(MakeFifo(path));
+        else std::filesystem::create_directory(Utf8Path(path));
         return path;
     }
-    std::string m_folder;
-    std::vector<std::string> m_made;
+    TempFolder m_temp;
+    const std::string m_folder = m_temp.Path();
 };
 
 TEST_F(ScriptFiles, BinaryFilesAsHexadecimalLines) {
@@ -642,8 +633,8 @@ TEST_F(ScriptFiles, OnlyRegularFilesWithinTheirLimits) {
         EXPECT_EQ(ReadScriptTextFile(CString::FromUtf8(c.path)).ToUtf8(), "") << c.label;
         EXPECT_EQ(ReadScriptBinaryFile(CString::FromUtf8(c.path)).ToUtf8(), "") << c.label;
     }
-    const off_t textLimit = static_cast<off_t>(kMaxScriptTextFileBytes);
-    const off_t binaryLimit = static_cast<off_t>(kMaxScriptBinaryFileBytes);
+    const std::uintmax_t textLimit = kMaxScriptTextFileBytes;
+    const std::uintmax_t binaryLimit = kMaxScriptBinaryFileBytes;
     EXPECT_EQ(ReadScriptTextFile(CString::FromUtf8(Sized("text-at", 'a', textLimit))).ToUtf8(), "a");
     EXPECT_EQ(ReadScriptTextFile(CString::FromUtf8(Sized("text-past", 'a', textLimit + 1))).ToUtf8(), "");
     const CString atLimit = ReadScriptBinaryFile(CString::FromUtf8(Sized("bin-at", 'a', binaryLimit)));

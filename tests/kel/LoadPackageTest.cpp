@@ -2,9 +2,6 @@
 // both loaders, names confined to the package, whole and verified entries.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include <string>
 
 #include "kel/CKelControl.h"
+#include "tests/support/HostProcess.h"
 #include "tests/support/KelTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,14 +19,7 @@ using namespace std::string_literals;
 
 CString U(const std::string& s) { return CString::FromUtf8(s); }
 
-int OpenDescriptors() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir)) ++count;
-        closedir(dir);
-    }
-    return count;
-}
+int OpenDescriptors() { return OpenDescriptorCount().value_or(0); }
 
 // A current-form descriptor with one output holding the given contents.
 std::string Descriptor(const std::string& contents) {
@@ -255,10 +246,14 @@ TEST(LoadPackageTest, ZipResourceFiles) {
 TEST(LoadPackageTest, ZipThatCannotBeOpened) {
     TempFolder temp;
     temp.Write("text.zip", "this is no archive at all");
-    ASSERT_EQ(mkfifo((temp / "fifo.zip").c_str(), 0600), 0); // no writer: the open must not wait for one
+    std::vector<std::string> paths = {temp / "text.zip", temp / "none.zip", temp.Path()};
+    if (HasFifos()) {
+        ASSERT_TRUE(MakeFifo(temp / "fifo.zip")); // no writer: the open must not wait for one
+        paths.push_back(temp / "fifo.zip");
+    }
     CKelControl package;
     CString message;
-    for (const std::string& path : {temp / "text.zip", temp / "none.zip", temp.Path(), temp / "fifo.zip"})
+    for (const std::string& path : paths)
         EXPECT_EQ(package.LoadFromZip(U(path), message), kelArchiveNotOpened) << path;
     EXPECT_EQ(package.m_kind, 0);
 }
@@ -326,7 +321,7 @@ TEST(LoadPackageTest, FolderPackages) {
          [](const TempFolder& f) {
              f.Write("secret.txt", "secret");
              std::filesystem::create_directories(f / "p/Resources/Dynamic");
-             std::filesystem::create_symlink(f / "secret.txt", f / "p/Resources/Dynamic/out.txt");
+             MakeSymlink(f / "secret.txt", f / "p/Resources/Dynamic/out.txt"); // else out.txt is missing
          },
          kelResourceUnreadable},
         {"a read text cut short by a zero byte", "<content fileName=\"t.txt\" type=\"text\"/>",
@@ -335,7 +330,9 @@ TEST(LoadPackageTest, FolderPackages) {
         {"a read text that is a fifo, which would block the open", "<content fileName=\"t.txt\" type=\"text\"/>",
          [](const TempFolder& f) {
              std::filesystem::create_directories(f / "p/Resources/Dynamic");
-             ASSERT_EQ(mkfifo((f / "p/Resources/Dynamic/t.txt").c_str(), 0600), 0);
+             // Where there are no fifos, a folder of that name stands in: as unreadable.
+             if (HasFifos()) ASSERT_TRUE(MakeFifo(f / "p/Resources/Dynamic/t.txt"));
+             else std::filesystem::create_directories(f / "p/Resources/Dynamic/t.txt");
          },
          kelResourceUnreadable},
     };

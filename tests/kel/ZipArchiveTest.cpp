@@ -4,6 +4,7 @@
 #include "kel/ZipHandle.h"
 #include "platform/CFile.h"
 #include "platform/PathUtils.h"
+#include "tests/support/HostProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ZipTestWriter.h"
 
@@ -492,16 +493,17 @@ TEST(ZipCentralDirectoryTest, TheDirectoryReadersOwnCodes) {
 TEST_F(ZipArchiveTest, FileModesRefusePathsThatClimbOut) {
     TempFolder outside;
     ZipTestWriter w;
-    const char* const names[] = {"../escape.txt", "a/../../escape.txt", "/tmp/escape.txt",
-                                 "C:/escape.txt", "\\\\server\\share\\escape.txt", "link/escape.txt",
-                                 "..\\escape.txt"};
+    std::filesystem::create_directory(folder / "root");
+    // A link out of the root, where the system lets the test make one.
+    const bool linked = MakeSymlink(outside.Path(), folder / "root/link");
+    std::vector<const char*> names = {"../escape.txt", "a/../../escape.txt", "/tmp/escape.txt", "C:/escape.txt",
+                                      "\\\\server\\share\\escape.txt", "..\\escape.txt"};
+    if (linked) names.push_back("link/escape.txt");
     for (const char* name : names) w.Add(name, "hostile", 8);
     w.Add("bad-crc.txt", "data", 8).crc = 1;
     const std::string bytes = w.Build();
     ASSERT_EQ(archive.OpenMemory(bytes.data(), bytes.size()), ZR_Ok);
     archive.SetRootFolder(U16(folder / "root/"));
-    std::filesystem::create_directory(folder / "root");
-    std::filesystem::create_symlink(outside.Path(), folder / "root/link");
     for (int i = 0; i < int(std::size(names)); ++i) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(archive.Extract(i, nullptr, 0, ZM_File), ZR_Args);

@@ -3,24 +3,16 @@
 // the element form gave.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/CString.h"
 #include "tests/language/TestSupport.h"
+#include "tests/support/HostProcess.h"
 
 namespace {
 
 constexpr int kTenMillion = 10000000;
-
-// The peak resident memory of this test process, in megabytes.
-long PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 struct HugeCase {
     const char* name;
@@ -51,7 +43,9 @@ TEST_P(HugeRandomOrders, StayCompact) {
     }
     EXPECT_TRUE(permutation);
     EXPECT_EQ(inOrder, c.inOrder);
-    EXPECT_LT(PeakMegabytes(), 1500);
+    if (const auto peak = PeakMegabytes()) {
+        EXPECT_LT(*peak, 1500);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HugeRandomOrders,

@@ -3,14 +3,13 @@
 // memory stops the run at the budget with its own run error.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <string>
 
 #include "language/CCoreLanguage.h"
 #include "platform/CMemoryException.h"
 #include "tests/language/TestSupport.h"
+#include "tests/support/HostProcess.h"
 
 namespace {
 
@@ -174,19 +173,15 @@ TEST(RunLimitsTest, StepCountOfPlainScriptsIsTheTokenCount) {
 // error of the budget and well before the memory they asked for.
 class MemoryBudget : public testing::TestWithParam<ScriptCase> {};
 
-long PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 TEST_P(MemoryBudget, StopsTheRun) {
     constexpr int64_t kBudget = int64_t{64} << 20;
     const RunResult r = RunWith(GetParam().script, 0, kBudget);
     EXPECT_FALSE(r.ran) << r.text.size();
     EXPECT_EQ(r.runError, SE_MemoryBudgetExceeded);
     EXPECT_LT(r.seconds, 20.0);
-    EXPECT_LT(PeakMegabytes(), 1500);
+    if (const auto peak = PeakMegabytes()) {
+        EXPECT_LT(*peak, 1500);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -151,7 +151,9 @@ TEST(SetLiterals, EnumeratedItemsAreCountedBeforeTheyAreKept) {
         int code = 0;
         EXPECT_EQ(ParseAlone(language, c.inside, &items, &code), c.ok);
         EXPECT_EQ(items.size(), c.count);
-        if (!c.ok) EXPECT_EQ(code, SE_BadSetLiteral);
+        if (!c.ok) {
+            EXPECT_EQ(code, SE_BadSetLiteral);
+        }
     }
 
     // 10,000,001 items written out: refused from their count, none kept, in

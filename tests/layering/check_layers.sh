@@ -4,6 +4,9 @@
 # anything under tests/; bench/ any layer and tests/support. A library layer's
 # sources sit in its own folder, never in a subfolder (one folder, one layer);
 # tools/, which builds programs and no library, may keep a tool in a subfolder.
+# A system back-end folder (platform/posix/, platform/win/, control/com/) is part
+# of its layer, built for one target only: only the Windows ones include the
+# Win32 headers, and only a back-end includes a back-end's own headers.
 # A top-level folder with C++ sources that is no layer of the order fails, so a
 # new layer is placed in the order before it builds; layers not made yet are
 # skipped. Build trees (holding a CMakeCache.txt) and dot-folders are ignored.
@@ -15,6 +18,12 @@ cd "$root" || exit 2
 
 # From the bottom up.
 order=(platform language survey kel interview generation control tools)
+
+# The back-end folders, and those of them that may see the Win32 headers.
+backends=(platform/posix platform/win control/com)
+win32_folders=(platform/win control/com)
+# The Win32 and COM headers of the system (an angle include's name).
+win32_headers='windows|win[a-z0-9]*|shellapi|shlwapi|shlobj|ole[a-z0-9]*|objbase|objidl|unknwn|oaidl|ocidl|olectl|wtypes[a-z]*|commctrl|combaseapi|minwindef|basetsd|rpc[a-z]*|servprov|docobj|exdisp|mshtml[a-z]*'
 
 faults=0
 fault() {
@@ -49,6 +58,37 @@ check() {
   done < <(quoted_includes "$folder")
 }
 
+in_list() { # WORD LIST...
+  local word=$1 w; shift
+  for w in "$@"; do [ "$w" = "$word" ] && return 0; done
+  return 1
+}
+
+# Win32 headers outside the folders that may see them, and back-end headers
+# included from outside a back-end folder.
+check_system_includes() {
+  local line file target folder
+  while IFS= read -r line; do
+    file=${line%%:*}
+    target=$(sed -E 's/^[^:]*:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>.*/\1/' <<<"$line")
+    folder=$(dirname "$file")
+    in_list "$folder" "${win32_folders[@]}" && continue
+    grep -qiE "^($win32_headers)\.h$" <<<"$target" && fault "$file includes <$target>, a Win32 header, outside ${win32_folders[*]}"
+  done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.inc' \
+             '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' . 2>/dev/null | sed 's|^\./||' |
+             grep -vE '^(build|\.[^/]*)/' )
+  local b
+  for b in "${backends[@]}"; do
+    while IFS= read -r line; do
+      file=${line%%:*}
+      folder=$(dirname "$file")
+      in_list "$folder" "${backends[@]}" && continue
+      fault "$file includes a header of $b/, which only a back-end folder may include"
+    done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"'"$b"'/' . 2>/dev/null |
+               sed 's|^\./||' | grep -vE '^(build|\.[^/]*)/')
+  done
+}
+
 below=()
 present=()
 for layer in "${order[@]}"; do
@@ -59,8 +99,10 @@ for layer in "${order[@]}"; do
   [ "$layer" = tools ] && continue
   while IFS= read -r nested; do
     fault "$nested: a layer's sources sit in its own folder (a new layer gets a folder of its own)"
-  done < <(find "$layer" -mindepth 2 -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inc' \))
+  done < <(find "$layer" -mindepth 2 -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inc' \) |
+             while IFS= read -r f; do in_list "$(dirname "$f")" "${backends[@]}" || echo "$f"; done)
 done
+check_system_includes
 
 for dir in */; do
   dir=${dir%/}

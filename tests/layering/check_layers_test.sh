@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layering check over small trees: a clean one passes, and each planted
 # fault (an upward include, a layer's source in a subfolder, a source folder
-# outside the order, a bench include of a layer's tests) fails.
+# outside the order, a bench include of a layer's tests, a Win32 header or a
+# back-end's header where they may not be) fails.
 # Usage: check_layers_test.sh CHECKER
 set -uo pipefail
 
@@ -54,6 +55,20 @@ t=$(tree later) && mkdir -p "$t/interview" && echo '#include "kel/C.h"' > "$t/in
 expect pass "a later layer including one below" "$t"
 echo '#include "interview/I.h"' >> "$t/kel/C.h"
 expect fail "a layer including a later one" "$t"
+
+t=$(tree backend) && mkdir -p "$t/platform/win" "$t/platform/posix" &&
+  printf '#include <windows.h>\n#include "platform/A.h"\n#include "platform/win/W.h"\n' > "$t/platform/win/F.cpp" &&
+  printf '#include <unistd.h>\n#include "platform/A.h"\n' > "$t/platform/posix/F.cpp"
+expect pass "the system back-ends of the platform" "$t"
+t=$(tree win32) && echo '#include <Windows.h>' >> "$t/kel/C.h"
+expect fail "a Win32 header outside the Windows back-ends" "$t"
+t=$(tree win32posix) && mkdir -p "$t/platform/posix" && echo '#include <shellapi.h>' > "$t/platform/posix/F.cpp"
+expect fail "a Win32 header in the POSIX back-end" "$t"
+t=$(tree shared) && mkdir -p "$t/platform/win" && echo '' > "$t/platform/win/W.h" &&
+  echo '#include "platform/win/W.h"' >> "$t/platform/A.h"
+expect fail "shared code including a back-end header" "$t"
+t=$(tree otherfolder) && mkdir -p "$t/kel/win" && echo '' > "$t/kel/win/K.cpp"
+expect fail "a subfolder named like a back-end in another layer" "$t"
 
 [ $failures -eq 0 ] && echo "layering check: every case as expected"
 exit $((failures > 0))

@@ -1,10 +1,12 @@
 // CFile: opening, reading, writing, seeking and the exceptions of failures.
 #include "platform/CFile.h"
+#include "tests/support/RepoFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -35,6 +37,7 @@ TEST(CFile, WriteSeekAndReadBack) {
     EXPECT_EQ(in.SeekToBegin(), 0u);
     EXPECT_EQ(in.Seek(2, CFile::current), 2u);
     EXPECT_EQ(in.GetPosition(), 2u);
+    in.Close(); // it denies writing to others
     // Appending keeps what is there.
     CFile more(name, CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate);
     EXPECT_EQ(more.GetLength(), 11u);
@@ -51,7 +54,12 @@ TEST(CFile, FailuresGiveTheirCauses) {
         {t / "missing.txt", CFile::modeRead, CFileException::fileNotFound},
         {t / "file.txt/below", CFile::modeRead, CFileException::badPath},
         {t.Path(), CFile::modeRead, CFileException::accessDenied},
+        // A missing folder on the way: what the system tells (ENOENT, ERROR_PATH_NOT_FOUND).
+#ifdef _WIN32
+        {t / "no/such/folder.txt", CFile::modeWrite | CFile::modeCreate, CFileException::badPath},
+#else
         {t / "no/such/folder.txt", CFile::modeWrite | CFile::modeCreate, CFileException::fileNotFound},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -78,6 +86,43 @@ TEST(CFile, FailuresGiveTheirCauses) {
         EXPECT_EQ(e.m_cause, CFileException::badSeek);
     }
 }
+
+TEST(CFile, NamesOutsideAsciiReachTheFileSystemAsGiven) {
+    TempFolder t;
+    const char* const names[] = {"données.bin", "日本語.txt", "\xF0\x9F\x98\x80.txt" /* beyond 16 bits */};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        {
+            CFile out(U16(t / name), CFile::modeWrite | CFile::modeCreate);
+            out.Write(name, 3);
+        }
+        EXPECT_EQ(TempFolder::ReadFile(t / name), std::string(name, 3));
+        bool listed = false;
+        for (const auto& entry : std::filesystem::directory_iterator(Utf8Path(t.Path())))
+            listed = listed || PathUtf8(entry.path().filename()) == name;
+        EXPECT_TRUE(listed);
+    }
+}
+
+#ifdef _WIN32
+// Under Windows the share modes are the system's: the old compatibility mode is
+// exclusive, and a mode that denies nothing lets every other opener in.
+TEST(CFile, SharingIsTheSystemsUnderWindows) {
+    TempFolder t;
+    t.Write("shared.txt", "x");
+    const CString name = U16(t / "shared.txt");
+    {
+        CFile holder(name, CFile::modeRead);
+        CFile other;
+        CFileException error;
+        EXPECT_FALSE(other.Open(name, CFile::modeRead | CFile::shareDenyNone, &error));
+        EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    }
+    CFile first(name, CFile::modeRead | CFile::shareDenyNone);
+    CFile second;
+    EXPECT_TRUE(second.Open(name, CFile::modeReadWrite | CFile::shareDenyNone));
+}
+#endif
 
 TEST(CFile, DenyingWriteKeepsWritersOutWhoAskTheSame) {
     TempFolder t;

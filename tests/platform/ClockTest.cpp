@@ -1,5 +1,6 @@
 // The clock seam: a fixed clock reads back, and local fields follow the host zone.
 #include "platform/Clock.h"
+#include "tests/support/HostProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,14 @@ public:
         const char* old = std::getenv("TZ");
         m_had = old != nullptr;
         if (m_had) m_old = old;
-        setenv("TZ", zone, 1);
+        SetEnvironment("TZ", zone);
         tzset();
     }
     ~ZoneScope() {
         if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
+            SetEnvironment("TZ", m_old.c_str());
         else
-            unsetenv("TZ");
+            UnsetEnvironment("TZ");
         tzset();
     }
 

@@ -1,11 +1,13 @@
 // Path helpers: joining and splitting texts, and the case-insensitive, confined
 // resolution of package-relative names.
 #include "platform/PathUtils.h"
+#include "tests/support/HostProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -44,6 +46,7 @@ TEST(PathUtils, IsDirectory) {
     EXPECT_FALSE(PathIsDirectory(CString()));
 }
 
+
 class PathResolveTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,20 +57,43 @@ protected:
         root.Write("pkg/Resources/Static/both.txt", "lower");
         root.Write("pkg/Resources/Static/BOTH.txt", "caps");
         root.Write("secret.txt", "s");
-        std::filesystem::create_symlink(root / "secret.txt", root / "pkg/Resources/leak.txt");
-        std::filesystem::create_symlink(root.Path(), root / "pkg/Resources/up");
-        std::filesystem::create_symlink(root / "pkg/Resources/Static", root / "pkg/Resources/inside");
-        std::filesystem::create_symlink(root / "pkg/none.txt", root / "pkg/dangling.txt");
+        // Where links cannot be made, or names differing in case are one file
+        // (Windows), the cases that need them are left out.
+        links = MakeSymlink(root / "secret.txt", root / "pkg/Resources/leak.txt") &&
+                MakeSymlink(root.Path(), root / "pkg/Resources/up") &&
+                MakeSymlink(root / "pkg/Resources/Static", root / "pkg/Resources/inside") &&
+                MakeSymlink(root / "pkg/none.txt", root / "pkg/dangling.txt");
+        caseSensitive = TempFolder::ReadFile(root / "pkg/Resources/Static/Both.txt") == "upper";
     }
     std::string Pkg() const { return root / "pkg"; }
 
+    // A path as UTF-8 for comparing and showing. The resolver joins with the
+    // system's separator ('\\' under Windows), and where the file system ignores
+    // case a name found as spelt keeps its spelling; the expectations are written
+    // with '/' and the spelling on disk.
+    std::string Shown(CString path) const {
+#ifdef _WIN32
+        path.Replace(u'\\', u'/');
+#endif
+        if (!caseSensitive) path.MakeLower();
+        return path.ToUtf8();
+    }
+
+    enum class Needs { nothing, links, caseSensitive };
+    bool Has(Needs needs) const {
+        return needs == Needs::nothing || (needs == Needs::links ? links : caseSensitive);
+    }
+
     TempFolder root;
+    bool links = false;
+    bool caseSensitive = false;
 };
 
 TEST_F(PathResolveTest, NamesResolveWithoutRegardToCase) {
     const struct {
         const char* relative;
         const char* onDisk; // under pkg/, "" when missing
+        Needs needs = Needs::nothing;
     } cases[] = {
         {"Config.xml", "Config.xml"},
         {"config.XML", "Config.xml"},
@@ -75,23 +101,24 @@ TEST_F(PathResolveTest, NamesResolveWithoutRegardToCase) {
         {"RESOURCES\\STATIC\\LOGO.PNG", "Resources/Static/logo.png"},
         {"Resources//Static/./logo.png", "Resources/Static/logo.png"},
         {"Resources/Dynamic/../Static/logo.png", "Resources/Static/logo.png"},
-        {"Resources/Static/both.txt", "Resources/Static/both.txt"}, // the exact spelling first
-        {"Resources/Static/bOTH.txt", "Resources/Static/BOTH.txt"}, // else the first in byte order
-        {"Resources/inside/logo.png", "Resources/inside/logo.png"}, // a link that stays inside
-        {"resources/UP/pkg/config.xml", "Resources/up/pkg/Config.xml"}, // out and back in
+        {"Resources/Static/both.txt", "Resources/Static/both.txt", Needs::caseSensitive}, // the exact spelling first
+        {"Resources/Static/bOTH.txt", "Resources/Static/BOTH.txt", Needs::caseSensitive}, // else the first in byte order
+        {"Resources/inside/logo.png", "Resources/inside/logo.png", Needs::links}, // a link that stays inside
+        {"resources/UP/pkg/config.xml", "Resources/up/pkg/Config.xml", Needs::links}, // out and back in
         {"Resources/Static", "Resources/Static"},
         {"Resources/Static/none.png", ""},
-        {"Resources/up/none.txt", ""},
+        {"Resources/up/none.txt", "", Needs::links},
         {"Config.xml/x", ""},
-        {"dangling.txt", ""},
+        {"dangling.txt", "", Needs::links},
     };
     for (const auto& c : cases) {
+        if (!Has(c.needs)) continue;
         SCOPED_TRACE(c.relative);
         CString resolved = u"stale";
         const PathResolve r = PathResolveInRoot(U16(Pkg()), U16(c.relative), resolved);
         if (*c.onDisk) {
             EXPECT_EQ(r, PathResolve::found);
-            EXPECT_EQ(resolved, U16(Pkg() + "/" + c.onDisk));
+            EXPECT_EQ(Shown(resolved), Shown(U16(Pkg() + "/" + c.onDisk)));
         } else {
             EXPECT_EQ(r, PathResolve::missing);
             EXPECT_TRUE(resolved.IsEmpty());
@@ -116,6 +143,8 @@ TEST_F(PathResolveTest, NamesThatLeaveThePackageAreRefused) {
                                    "./.",
                                    "a/.."};
     for (const char* relative : refused) {
+        const std::string_view name(relative);
+        if (!links && (name == "Resources/leak.txt" || name == "Resources/up/secret.txt")) continue;
         CString resolved;
         EXPECT_EQ(PathResolveInRoot(U16(Pkg()), U16(relative), resolved), PathResolve::refused) << relative;
         EXPECT_EQ(PathResolveForWrite(U16(Pkg()), U16(relative), resolved), PathResolve::refused) << relative;
@@ -128,16 +157,17 @@ TEST_F(PathResolveTest, NamesThatLeaveThePackageAreRefused) {
 TEST_F(PathResolveTest, WritingCreatesTheFoldersOnTheWay) {
     CString resolved;
     ASSERT_EQ(PathResolveForWrite(U16(Pkg()), u"resources/New/Deeper/out.txt", resolved), PathResolve::found);
-    EXPECT_EQ(resolved, U16(Pkg() + "/Resources/New/Deeper/out.txt"));
+    EXPECT_EQ(Shown(resolved), Shown(U16(Pkg() + "/Resources/New/Deeper/out.txt")));
     EXPECT_TRUE(std::filesystem::is_directory(Pkg() + "/Resources/New/Deeper"));
     EXPECT_FALSE(std::filesystem::exists(Pkg() + "/Resources/New/Deeper/out.txt"));
     ASSERT_EQ(PathResolveForWrite(U16(Pkg()), u"config.xml", resolved), PathResolve::found);
-    EXPECT_EQ(resolved, U16(Pkg() + "/Config.xml"));
+    EXPECT_EQ(Shown(resolved), Shown(U16(Pkg() + "/Config.xml")));
     EXPECT_EQ(PathResolveForWrite(U16(Pkg()), u"Resources/Static", resolved), PathResolve::missing);
     ASSERT_EQ(PathResolveForWrite(U16(Pkg()), u"Made/Here/", resolved, true), PathResolve::found);
     EXPECT_TRUE(std::filesystem::is_directory(Pkg() + "/Made/Here"));
     EXPECT_EQ(PathResolveForWrite(U16(Pkg()), u"Config.xml/x", resolved), PathResolve::missing);
     // Nothing is created through a link that leads out.
+    if (!links) return;
     EXPECT_EQ(PathResolveForWrite(U16(Pkg()), u"Resources/up/made/x.txt", resolved), PathResolve::refused);
     EXPECT_FALSE(std::filesystem::exists(root / "made"));
 }

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "tests/support/ProgramRecord.h"
 #include "tests/support/TempFolder.h"
@@ -51,7 +53,7 @@ TEST(ProgramLauncher, ARelativeProgramIsFoundFromTheProcessFolder) {
     const std::string record = t / "record";
     const fs::path relative = fs::relative(kRecorder);
     ASSERT_FALSE(relative.empty());
-    ASSERT_NE(relative.string().find('/'), std::string::npos) << relative;
+    ASSERT_NE(relative.string().find_first_of("/\\"), std::string::npos) << relative;
     const std::string folder = relative.parent_path().string();
     ASSERT_TRUE(StartProgram(U16(relative.string()), {U16(record)}, U16(folder)));
     ProgramRecord got;
@@ -69,11 +71,13 @@ TEST(ProgramLauncher, DoesNotWaitAndLeavesNoChild) {
     t.Write("record.go", "");
     ProgramRecord got;
     ASSERT_TRUE(WaitForProgramRecord(record, &got));
+#ifndef _WIN32 // Windows keeps no child for a parent to collect
     // Nothing is left for this process to collect.
     int status = 0;
     errno = 0;
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+#endif
 }
 
 TEST(ProgramLauncher, RefusesWhatCannotStart) {

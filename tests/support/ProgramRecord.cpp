@@ -1,6 +1,8 @@
 // ProgramRecord: polling for and reading the recording program's file.
 #include "tests/support/ProgramRecord.h"
 
+#include "tests/support/RepoFiles.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,11 +12,11 @@
 bool WaitForProgramRecord(const std::string& path, ProgramRecord* record, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     std::error_code ec;
-    while (!std::filesystem::exists(path, ec)) {
+    while (!std::filesystem::exists(Utf8Path(path), ec)) {
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> fields;
     size_t start = 0;

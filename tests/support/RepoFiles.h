@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <string>
 
+// A path from UTF-8 text and back, the same on every system (a plain std::string
+// is taken in the system's code page under Windows).
+std::filesystem::path Utf8Path(const std::string& utf8);
+std::string PathUtf8(const std::filesystem::path& path);
+
 // "examples/survey.xml" under the repository's root.
 std::filesystem::path RepoPath(const std::string& relative);
 

@@ -1,7 +1,6 @@
 // ProgramLauncher on POSIX: posix_spawn from a short-lived child, so that the
 // program is handed to init when that child ends and never becomes a zombie
 // of this process; the caller waits only for that child.
-#ifndef _WIN32
 
 #include "platform/ProgramLauncher.h"
 
@@ -109,5 +108,3 @@ bool StartProgram(const CString& program, const std::vector<CString>& arguments,
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == kStarted;
 }
-
-#endif

@@ -1,4 +1,4 @@
-// CCriticalSection: the framework's lock, over std::mutex.
+// CCriticalSection's POSIX back-end: a std::mutex.
 #include "platform/CCriticalSection.h"
 
 bool CCriticalSection::Lock() {

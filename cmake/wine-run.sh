@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a Windows program under 64-bit Wine: wine-run.sh PROGRAM ARGS...
+# With --prepare alone it makes the prefix when it is missing and starts Wine's
+# own services with no output of theirs: started by a test instead, they would
+# hold that test's output open as long as the Wine server runs.
+# The prefix is KET_WINEPREFIX, else wineprefix/ in the current folder's build
+# tree (the nearest folder up with a CMakeCache.txt); it is made on first use,
+# once even when several tests start together. Wine's debug output and its .NET
+# and HTML engine installers stay off.
+set -euo pipefail
+wine=$(command -v /usr/lib/wine/wine64 wine64 | head -n 1)
+[ -n "$wine" ] || { echo "wine-run.sh: wine64 not found" >&2; exit 127; }
+if [ -z "${KET_WINEPREFIX:-}" ]; then
+  dir=$(pwd)
+  while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
+  [ -f "$dir/CMakeCache.txt" ] || dir=$(pwd)
+  KET_WINEPREFIX=$dir/wineprefix
+fi
+export WINEPREFIX=$KET_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
+  mkdir -p "$WINEPREFIX"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
+      "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
+      touch "$WINEPREFIX/.ket-ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+if [ "${1:-}" = --prepare ] && [ $# -eq 1 ]; then
+  "$wine" wineboot </dev/null >/dev/null 2>&1 || true
+  exit 0
+fi
+exec "$wine" "$@"
