@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ProgramArguments.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,14 +47,8 @@ int Record(const std::vector<std::string>& arguments) {
 
 } // namespace
 
-#ifdef _WIN32
-// Windows hands a program its arguments whole (UTF-16) only through the wide
-// entry point; the narrow one would pass them through the ANSI code page.
-int wmain(int argc, wchar_t** argv) {
+int main(int argc, char** argv) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(fs::path(argv[i])));
+    for (const CString& argument : ProgramArguments(argc, argv)) arguments.push_back(argument.ToUtf8());
     return Record(arguments);
 }
-#else
-int main(int argc, char** argv) { return Record(std::vector<std::string>(argv + 1, argv + argc)); }
-#endif
