@@ -2,28 +2,7 @@
 // positions; a page gets its bits only when a draw first takes from it.
 #include "interview/SparsePositionPool.h"
 
-#include <bit>
-
-namespace {
-
-// The position of the j-th set bit of w (0-based; w has more than j bits set).
-unsigned SelectBit(uint64_t w, unsigned j) {
-    unsigned base = 0;
-    for (unsigned width = 32; width >= 1; width /= 2) {
-        const uint64_t low = w & ((uint64_t{1} << width) - 1);
-        const auto count = static_cast<unsigned>(std::popcount(low));
-        if (j >= count) {
-            j -= count;
-            w >>= width;
-            base += width;
-        } else {
-            w = low;
-        }
-    }
-    return base;
-}
-
-} // namespace
+#include "platform/BitSelect.h"
 
 SparsePositionPool::SparsePositionPool(uint32_t count) : m_count(count), m_free(count) {
     const size_t n = (size_t{count} + kPageSize - 1) >> kPageShift;
@@ -84,7 +63,7 @@ uint32_t SparsePositionPool::Take(uint32_t j) {
         if (j < count) break;
         j -= count;
     }
-    const unsigned bit = SelectBit(bits.words[word], j);
+    const auto bit = static_cast<unsigned>(SelectBit(bits.words[word], j));
     bits.words[word] &= ~(uint64_t{1} << bit);
     for (size_t i = page + 1; i <= n; i += i & (0 - i)) --m_tree[i];
     --m_free;

@@ -5,28 +5,8 @@
 
 #include <bit>
 
+#include "platform/BitSelect.h"
 #include "platform/CrtRand.h"
-
-namespace {
-
-// The position of the j-th set bit of w (0-based; w has more than j bits set).
-size_t SelectBit(uint64_t w, size_t j) {
-    size_t base = 0;
-    for (unsigned width = 32; width >= 1; width /= 2) {
-        const uint64_t low = w & ((uint64_t{1} << width) - 1);
-        const auto count = static_cast<size_t>(std::popcount(low));
-        if (j >= count) {
-            j -= count;
-            w >>= width;
-            base += width;
-        } else {
-            w = low;
-        }
-    }
-    return base;
-}
-
-} // namespace
 
 PositionPool::PositionPool(size_t count) : m_words((count + 63) / 64, ~uint64_t{0}), m_free(count) {
     if (count % 64) m_words.back() = (uint64_t{1} << (count % 64)) - 1;
