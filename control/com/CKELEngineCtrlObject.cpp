@@ -1,0 +1,340 @@
+#include "control/com/CKELEngineCtrlObject.h"
+
+#include <array>
+#include <exception>
+#include <new>
+#include <string_view>
+
+#include "control/CKELEngineCtrl.h"
+#include "control/com/CKELEngineTesterApp.h"
+#include "control/com/ComGuids.h"
+#include "platform/CInvalidArgException.h"
+
+namespace {
+
+// The members of _DKELEngineTester with their parameters, in order.
+struct DispatchMember {
+    const char16_t* name;
+    DISPID id;
+    std::array<const char16_t*, 5> parameters;
+    UINT parameterCount;
+};
+
+constexpr DISPID kLoadSurveyXML = 1;
+constexpr DISPID kLoadKELFile = 2;
+constexpr DISPID kSetBrowser = 3;
+constexpr DISPID kSetVariable = 4;
+constexpr DISPID kCompile = 5;
+constexpr DISPID kActiveQuestion = 6;
+constexpr DISPID kGetErrorInfo = 7;
+
+constexpr DispatchMember kMembers[] = {
+    {u"AboutBox", DISPID_ABOUTBOX, {}, 0},
+    {u"LoadSurveyXML", kLoadSurveyXML, {u"strXML"}, 1},
+    {u"LoadKELFile", kLoadKELFile, {u"strFile"}, 1},
+    {u"SetBrowser", kSetBrowser, {u"strIdentity", u"strResolution", u"strCapabilities"}, 3},
+    {u"SetVariable", kSetVariable, {u"strName", u"strValue"}, 2},
+    {u"Compile", kCompile, {u"errorMessage", u"outputID", u"head", u"placeholder", u"foot"}, 5},
+    {u"ActiveQuestion", kActiveQuestion, {}, 0},
+    {u"GetErrorInfo", kGetErrorInfo, {u"pErrorCode", u"pErrorStart", u"pErrorLength", u"pErrorScript"}, 4},
+};
+
+bool SameName(const char16_t* name, LPOLESTR asked) {
+    return CompareStringOrdinal(reinterpret_cast<LPCWSTR>(name), -1, asked, -1, TRUE) == CSTR_EQUAL;
+}
+
+const DispatchMember* FindMember(DISPID id) {
+    for (const DispatchMember& member : kMembers)
+        if (member.id == id) return &member;
+    return nullptr;
+}
+
+// The arguments of one call by parameter position, with their index in
+// rgvarg for the argument error.
+class Arguments {
+public:
+    HRESULT Bind(const DISPPARAMS& params, UINT count, UINT* argumentError) {
+        if (params.cArgs != count) return DISP_E_BADPARAMCOUNT;
+        if (params.cNamedArgs > params.cArgs) return E_INVALIDARG;
+        for (UINT i = 0; i < params.cNamedArgs; ++i) {
+            const DISPID position = params.rgdispidNamedArgs[i];
+            if (position < 0 || static_cast<UINT>(position) >= count || m_args[position]) {
+                if (argumentError) *argumentError = i;
+                return DISP_E_PARAMNOTFOUND;
+            }
+            Set(static_cast<UINT>(position), params, i);
+        }
+        // Positional arguments come last in rgvarg, the first parameter last of all.
+        for (UINT p = 0; p < params.cArgs - params.cNamedArgs; ++p) {
+            const UINT index = params.cArgs - 1 - p;
+            if (m_args[p]) {
+                if (argumentError) *argumentError = index;
+                return DISP_E_PARAMNOTFOUND;
+            }
+            Set(p, params, index);
+        }
+        return S_OK;
+    }
+
+    // A text by value: a BSTR, or what converts to one.
+    HRESULT Text(UINT position, CString& text, UINT* argumentError) const {
+        VARIANT* arg = m_args[position];
+        if (V_VT(arg) == VT_BSTR) { text = FromBstr(V_BSTR(arg)); return S_OK; }
+        if (V_VT(arg) == (VT_BYREF | VT_BSTR)) { text = FromBstr(*V_BSTRREF(arg)); return S_OK; }
+        VARIANT converted;
+        VariantInit(&converted);
+        if (FAILED(VariantChangeType(&converted, arg, 0, VT_BSTR))) return Mismatch(position, argumentError);
+        text = FromBstr(V_BSTR(&converted));
+        VariantClear(&converted);
+        return S_OK;
+    }
+
+    // A text by reference: BSTR*, or VARIANT* holding a BSTR or nothing.
+    HRESULT TextRef(UINT position, BSTR*& target, UINT* argumentError) const {
+        VARIANT* arg = m_args[position];
+        if (V_VT(arg) == (VT_BYREF | VT_BSTR) && V_BSTRREF(arg)) { target = V_BSTRREF(arg); return S_OK; }
+        if (V_VT(arg) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(arg)) {
+            VARIANT* inner = V_VARIANTREF(arg);
+            if (V_VT(inner) == VT_EMPTY) { V_VT(inner) = VT_BSTR; V_BSTR(inner) = nullptr; }
+            if (V_VT(inner) == VT_BSTR) { target = &V_BSTR(inner); return S_OK; }
+        }
+        return Mismatch(position, argumentError);
+    }
+
+    // A 32-bit number by reference: VT_BYREF|VT_I4, or VARIANT* holding one or nothing.
+    HRESULT LongRef(UINT position, LONG*& target, UINT* argumentError) const {
+        VARIANT* arg = m_args[position];
+        if (V_VT(arg) == (VT_BYREF | VT_I4) && V_I4REF(arg)) { target = V_I4REF(arg); return S_OK; }
+        if (V_VT(arg) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(arg)) {
+            VARIANT* inner = V_VARIANTREF(arg);
+            if (V_VT(inner) == VT_EMPTY) { V_VT(inner) = VT_I4; V_I4(inner) = 0; }
+            if (V_VT(inner) == VT_I4) { target = &V_I4(inner); return S_OK; }
+        }
+        return Mismatch(position, argumentError);
+    }
+
+private:
+    void Set(UINT position, const DISPPARAMS& params, UINT index) {
+        m_args[position] = &params.rgvarg[index];
+        m_index[position] = index;
+    }
+    HRESULT Mismatch(UINT position, UINT* argumentError) const {
+        if (argumentError) *argumentError = m_index[position];
+        return DISP_E_TYPEMISMATCH;
+    }
+
+    std::array<VARIANT*, 5> m_args{};
+    std::array<UINT, 5> m_index{};
+};
+
+// The text into the BSTR the caller passed by reference, when it differs from what it held.
+HRESULT WriteText(BSTR* target, const CString& text) {
+    if (FromBstr(*target) == text) return S_OK;
+    return SysReAllocStringLen(target, OleText(text), static_cast<UINT>(text.GetLength())) ? S_OK : E_OUTOFMEMORY;
+}
+
+void ShortResult(VARIANT* result, int16_t value) {
+    if (!result) return;
+    V_VT(result) = VT_I2;
+    V_I2(result) = value;
+}
+
+HRESULT TextResult(VARIANT* result, const CString& text) {
+    if (!result) return S_OK;
+    BSTR copy = SysAllocStringLen(OleText(text), static_cast<UINT>(text.GetLength()));
+    if (!copy) return E_OUTOFMEMORY;
+    V_VT(result) = VT_BSTR;
+    V_BSTR(result) = copy;
+    return S_OK;
+}
+
+HRESULT Raise(EXCEPINFO* exception, HRESULT code, std::string_view description) {
+    if (exception) {
+        *exception = EXCEPINFO{};
+        exception->scode = code;
+        exception->bstrSource = SysAllocString(OleText(CString(kControlProgId)));
+        std::u16string text(description.begin(), description.end()); // ASCII messages
+        exception->bstrDescription = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.c_str()),
+                                                       static_cast<UINT>(text.size()));
+    }
+    return DISP_E_EXCEPTION;
+}
+
+constexpr WORD kMethodFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+
+} // namespace
+
+CKELEngineCtrlObject::CKELEngineCtrlObject() : m_control(std::make_unique<CKELEngineCtrl>()) {
+    CKELEngineTesterApp::Instance().ObjectCreated();
+}
+
+CKELEngineCtrlObject::~CKELEngineCtrlObject() {
+    m_control.reset();
+    CKELEngineTesterApp::Instance().ObjectDestroyed();
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::QueryInterface(REFIID interfaceId, void** object) {
+    if (!object) return E_POINTER;
+    if (IsEqualIID(interfaceId, IID_IUnknown) || IsEqualIID(interfaceId, IID_IDispatch) ||
+        IsEqualIID(interfaceId, kDispatchId)) {
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG STDMETHODCALLTYPE CKELEngineCtrlObject::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
+
+ULONG STDMETHODCALLTYPE CKELEngineCtrlObject::Release() {
+    const LONG left = InterlockedDecrement(&m_references);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetTypeInfo(UINT index, ULONG locale, ITypeInfo** info) {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    // The library is registered under its own locale, which a lookup by
+    // another locale (the user's default among them) does not reach.
+    ITypeLib* library = nullptr;
+    HRESULT result = LoadRegTypeLib(kLibId, kLibMajor, kLibMinor, locale, &library);
+    if (FAILED(result)) result = LoadRegTypeLib(kLibId, kLibMajor, kLibMinor, kLibLocale, &library);
+    if (FAILED(result)) return result;
+    result = library->GetTypeInfoOfGuid(kDispatchId, info);
+    library->Release();
+    return result;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count,
+                                                              ULONG, DISPID* ids) {
+    if (!IsEqualIID(interfaceId, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (count == 0) return S_OK;
+    if (!names || !ids) return E_POINTER;
+    for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    const DispatchMember* found = nullptr;
+    for (const DispatchMember& member : kMembers)
+        if (names[0] && SameName(member.name, names[0])) found = &member;
+    if (!found) return DISP_E_UNKNOWNNAME;
+    ids[0] = found->id;
+    HRESULT result = S_OK;
+    for (UINT i = 1; i < count; ++i) {
+        for (UINT p = 0; p < found->parameterCount; ++p)
+            if (names[i] && SameName(found->parameters[p], names[i])) ids[i] = static_cast<DISPID>(p);
+        if (ids[i] == DISPID_UNKNOWN) result = DISP_E_UNKNOWNNAME;
+    }
+    return result;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Invoke(DISPID member, REFIID interfaceId, ULONG, WORD flags,
+                                                       DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                                                       UINT* argumentError) {
+    if (!IsEqualIID(interfaceId, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (!params) return E_INVALIDARG;
+    if (result) VariantInit(result);
+    try {
+        return Call(member, flags, params, result, argumentError);
+    } catch (const CInvalidArgException& e) {
+        return Raise(exception, E_INVALIDARG, e.what());
+    } catch (const std::bad_alloc&) {
+        return Raise(exception, E_OUTOFMEMORY, "out of memory");
+    } catch (const std::exception& e) {
+        return Raise(exception, E_FAIL, e.what());
+    } catch (...) {
+        return Raise(exception, E_UNEXPECTED, "unexpected failure");
+    }
+}
+
+HRESULT CKELEngineCtrlObject::Call(DISPID member, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                   UINT* argumentError) {
+    const DispatchMember* called = FindMember(member);
+    if (!called) return DISP_E_MEMBERNOTFOUND;
+    CKELEngineCtrl& control = *m_control;
+
+    if (member == kActiveQuestion) {
+        if (flags & DISPATCH_PROPERTYGET) {
+            if (params->cArgs != 0) return DISP_E_BADPARAMCOUNT;
+            return TextResult(result, control.GetActiveQuestion());
+        }
+        if (!(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))) return DISP_E_MEMBERNOTFOUND;
+        if (params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
+        if (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) return DISP_E_PARAMNOTOPTIONAL;
+        DISPID position = 0;
+        DISPPARAMS value{params->rgvarg, &position, 1, 1};
+        Arguments args;
+        CString text;
+        HRESULT bound = args.Bind(value, 1, argumentError);
+        if (SUCCEEDED(bound)) bound = args.Text(0, text, argumentError);
+        if (FAILED(bound)) return bound;
+        control.SetActiveQuestion(text);
+        return S_OK;
+    }
+    if (!(flags & kMethodFlags)) return DISP_E_MEMBERNOTFOUND;
+
+    Arguments args;
+    HRESULT bound = args.Bind(*params, called->parameterCount, argumentError);
+    if (FAILED(bound)) return bound;
+    switch (member) {
+    case DISPID_ABOUTBOX:
+        control.AboutBox();
+        return S_OK;
+    case kLoadSurveyXML:
+    case kLoadKELFile: {
+        CString text;
+        if (FAILED(bound = args.Text(0, text, argumentError))) return bound;
+        ShortResult(result, member == kLoadSurveyXML ? control.LoadSurveyXML(text) : control.LoadKELFile(text));
+        return S_OK;
+    }
+    case kSetBrowser: {
+        CString texts[3];
+        for (UINT p = 0; p < 3; ++p)
+            if (FAILED(bound = args.Text(p, texts[p], argumentError))) return bound;
+        control.SetBrowser(texts[0], texts[1], texts[2]);
+        return S_OK;
+    }
+    case kSetVariable: {
+        CString name, value;
+        if (FAILED(bound = args.Text(0, name, argumentError)) || FAILED(bound = args.Text(1, value, argumentError)))
+            return bound;
+        ShortResult(result, control.SetVariable(name, value));
+        return S_OK;
+    }
+    case kCompile: {
+        BSTR* targets[5];
+        CString texts[5];
+        for (UINT p = 0; p < 5; ++p) {
+            if (FAILED(bound = args.TextRef(p, targets[p], argumentError))) return bound;
+            texts[p] = FromBstr(*targets[p]);
+        }
+        const int16_t code = control.Compile(texts[0], texts[1], texts[2], texts[3], texts[4]);
+        for (UINT p = 0; p < 5; ++p)
+            if (FAILED(bound = WriteText(targets[p], texts[p]))) return bound;
+        ShortResult(result, code);
+        return S_OK;
+    }
+    case kGetErrorInfo: {
+        LONG* numbers[3];
+        BSTR* script = nullptr;
+        for (UINT p = 0; p < 3; ++p)
+            if (FAILED(bound = args.LongRef(p, numbers[p], argumentError))) return bound;
+        if (FAILED(bound = args.TextRef(3, script, argumentError))) return bound;
+        int32_t code = 0, start = 0, length = 0;
+        CString text;
+        control.GetErrorInfo(&code, &start, &length, &text);
+        *numbers[0] = code;
+        *numbers[1] = start;
+        *numbers[2] = length;
+        return WriteText(script, text);
+    }
+    default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+}

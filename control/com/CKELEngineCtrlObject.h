@@ -1,0 +1,44 @@
+// CKELEngineCtrlObject: the COM object of the control, the dispatch interface
+// _DKELEngineTester over one CKELEngineCtrl. Invoke is written out by hand:
+// arguments by position or by parameter name, texts by value (converted to a
+// BSTR when they are not one) and by reference (BSTR* or VARIANT* holding a
+// BSTR, replaced when the control wrote a new text), long* as VT_BYREF|VT_I4,
+// short results as VT_I2. An exception out of the control becomes
+// DISP_E_EXCEPTION with its EXCEPINFO.
+#pragma once
+
+#include <memory>
+
+#include "control/com/ComHeaders.h"
+
+class CKELEngineCtrl;
+
+class CKELEngineCtrlObject final : public IDispatch {
+public:
+    // One reference, held by the creator.
+    CKELEngineCtrlObject();
+    CKELEngineCtrlObject(const CKELEngineCtrlObject&) = delete;
+    CKELEngineCtrlObject& operator=(const CKELEngineCtrlObject&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // 1: the type information of the registered type library.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, ULONG locale, ITypeInfo** info) override;
+    // Member names and then parameter names, without regard to case.
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count, ULONG locale,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID interfaceId, ULONG locale, WORD flags,
+                                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                                     UINT* argumentError) override;
+
+private:
+    ~CKELEngineCtrlObject();
+    // The member's call, exceptions of the control left to Invoke.
+    HRESULT Call(DISPID member, WORD flags, DISPPARAMS* params, VARIANT* result, UINT* argumentError);
+
+    LONG m_references = 1;
+    std::unique_ptr<CKELEngineCtrl> m_control;
+};

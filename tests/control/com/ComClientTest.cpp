@@ -1,0 +1,460 @@
+// The control as a COM client sees it: the module's class factory, the names
+// and DISPIDs of the dispatch interface, and every member driven through
+// Invoke over the fixtures of the end-to-end tests, each outcome compared with
+// the same calls on the engine linked into this program.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/control/com/EndToEndRuns.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/U8.h"
+// The system's headers last: the engine's share names with them.
+#include "control/com/ComGuids.h"
+
+namespace {
+
+CString U(const std::string& s) { return CString::FromUtf8(s); }
+
+// A BSTR owned for one scope.
+class Bstr {
+public:
+    explicit Bstr(const CString& text = CString())
+        : m_text(SysAllocStringLen(OleText(text), static_cast<UINT>(text.GetLength()))) {}
+    ~Bstr() { SysFreeString(m_text); }
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    BSTR* Ref() { return &m_text; }
+    BSTR Get() const { return m_text; }
+    std::string Utf8() const { return U8(FromBstr(m_text)); }
+
+private:
+    BSTR m_text;
+};
+
+VARIANT TextArg(const Bstr& text) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BSTR;
+    V_BSTR(&v) = text.Get(); // borrowed: never cleared
+    return v;
+}
+VARIANT TextRefArg(Bstr& text) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BYREF | VT_BSTR;
+    V_BSTRREF(&v) = text.Ref();
+    return v;
+}
+VARIANT LongRefArg(LONG* value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BYREF | VT_I4;
+    V_I4REF(&v) = value;
+    return v;
+}
+
+// The module's control through its exported class factory.
+class Module {
+public:
+    Module() : m_library(LoadLibraryW(reinterpret_cast<LPCWSTR>(U(KET_OCX).GetString()))) {}
+    ~Module() {
+        if (m_library) FreeLibrary(m_library);
+    }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    bool Loaded() const { return m_library != nullptr; }
+    HRESULT CanUnloadNow() const { return Export<HRESULT(STDAPICALLTYPE*)()>("DllCanUnloadNow")(); }
+    HRESULT GetClassObject(REFCLSID classId, REFIID interfaceId, void** object) const {
+        return Export<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>("DllGetClassObject")(classId, interfaceId,
+                                                                                                object);
+    }
+    IDispatch* CreateControl() const {
+        IClassFactory* factory = nullptr;
+        if (FAILED(GetClassObject(kControlClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory))))
+            return nullptr;
+        IDispatch* control = nullptr;
+        factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&control));
+        factory->Release();
+        return control;
+    }
+
+private:
+    template <class F> F Export(const char* name) const {
+        return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m_library, name)));
+    }
+    HMODULE m_library;
+};
+
+// One control driven through IDispatch, with the engine's texts.
+class Client {
+public:
+    explicit Client(IDispatch* control) : m_control(control) {}
+    ~Client() {
+        if (m_control) m_control->Release();
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    DISPID Id(const char16_t* name) const {
+        LPOLESTR names[] = {const_cast<LPOLESTR>(reinterpret_cast<LPCWSTR>(name))};
+        DISPID id = DISPID_UNKNOWN;
+        return SUCCEEDED(m_control->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)) ? id : DISPID_UNKNOWN;
+    }
+    // Arguments in parameter order; the result's short or -32768 when the call failed.
+    HRESULT Call(const char16_t* member, std::vector<VARIANT> args, VARIANT* result = nullptr, WORD flags = DISPATCH_METHOD,
+                 EXCEPINFO* exception = nullptr) {
+        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+        DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+        DISPID put = DISPID_PROPERTYPUT;
+        if (flags == DISPATCH_PROPERTYPUT) {
+            params.rgdispidNamedArgs = &put;
+            params.cNamedArgs = 1;
+        }
+        UINT argumentError = 0;
+        return m_control->Invoke(Id(member), IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, exception,
+                                 &argumentError);
+    }
+    int Short(const char16_t* member, std::vector<VARIANT> args) {
+        VARIANT result;
+        VariantInit(&result);
+        if (FAILED(Call(member, std::move(args), &result)) || V_VT(&result) != VT_I2) return -32768;
+        return V_I2(&result);
+    }
+    IDispatch* Get() const { return m_control; }
+
+private:
+    IDispatch* m_control;
+};
+
+Outcome RunCom(Client& client, const Scenario& s) {
+    Outcome o;
+    if (!s.survey.empty()) {
+        Bstr text(U(s.survey));
+        o.loadSurvey = client.Short(u"LoadSurveyXML", {TextArg(text)});
+    }
+    if (!s.kel.empty()) {
+        Bstr path(U(s.kel));
+        o.loadKel = client.Short(u"LoadKELFile", {TextArg(path)});
+    }
+    Bstr identity(U(s.identity)), resolution(U(kBrowserResolution)), capabilities(U(s.capabilities));
+    EXPECT_EQ(client.Call(u"SetBrowser", {TextArg(identity), TextArg(resolution), TextArg(capabilities)}), S_OK);
+    for (const auto& [name, value] : s.variables) {
+        Bstr n(U(name)), v(U(value));
+        EXPECT_EQ(client.Short(u"SetVariable", {TextArg(n), TextArg(v)}), 0);
+    }
+    Bstr question(U(s.question));
+    EXPECT_EQ(client.Call(u"ActiveQuestion", {TextArg(question)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    Bstr message(u"(unset)"), outputId(U(s.requestedId)), head(u"(unset)"), placeholder(u"(unset)"), foot(u"(unset)");
+    o.compile = client.Short(u"Compile", {TextRefArg(message), TextRefArg(outputId), TextRefArg(head),
+                                          TextRefArg(placeholder), TextRefArg(foot)});
+    o.message = message.Utf8(), o.outputId = outputId.Utf8(), o.head = head.Utf8(), o.placeholder = placeholder.Utf8(),
+    o.foot = foot.Utf8();
+    LONG code = -1, start = -1, length = -1;
+    Bstr script(u"(unset)");
+    EXPECT_EQ(client.Call(u"GetErrorInfo", {LongRefArg(&code), LongRefArg(&start), LongRefArg(&length), TextRefArg(script)}),
+              S_OK);
+    o.errorCode = code, o.errorStart = start, o.errorLength = length, o.errorScript = script.Utf8();
+    VARIANT active;
+    VariantInit(&active);
+    EXPECT_EQ(client.Call(u"ActiveQuestion", {}, &active, DISPATCH_PROPERTYGET), S_OK);
+    EXPECT_EQ(V_VT(&active), VT_BSTR);
+    if (V_VT(&active) == VT_BSTR) o.activeQuestion = U8(FromBstr(V_BSTR(&active)));
+    VariantClear(&active);
+    return o;
+}
+
+// The ocx's full Windows path.
+CString OcxPath() {
+    const CString given = U(KET_OCX);
+    wchar_t full[MAX_PATH * 4] = {};
+    const ULONG length = GetFullPathNameW(reinterpret_cast<LPCWSTR>(given.GetString()), MAX_PATH * 4, full, nullptr);
+    return CString(reinterpret_cast<const char16_t*>(full), static_cast<int>(length));
+}
+
+// regsvr32's exit code (silent), or -1 when it could not be started.
+long Regsvr32(bool unregister) {
+    CString command = CString(u"regsvr32.exe /s ") + (unregister ? u"/u " : u"") + u"\"" + OcxPath() + u"\"";
+    std::wstring line(reinterpret_cast<const wchar_t*>(command.GetString()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    ULONG code = 0;
+    GetExitCodeProcess(process.hProcess, reinterpret_cast<Win32DWORD*>(&code));
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return static_cast<long>(code);
+}
+
+// A text value below HKEY_CLASSES_ROOT (null name: the default), "(missing)" without one.
+std::string ClassesValue(const std::u16string& key, const char16_t* name = nullptr) {
+    wchar_t value[2048] = {};
+    ULONG bytes = sizeof value;
+    const LONG status = RegGetValueW(HKEY_CLASSES_ROOT, reinterpret_cast<LPCWSTR>(key.c_str()),
+                                     reinterpret_cast<LPCWSTR>(name), RRF_RT_REG_SZ, nullptr, value,
+                                     reinterpret_cast<Win32DWORD*>(&bytes));
+    return status == ERROR_SUCCESS ? U8(CString(reinterpret_cast<const char16_t*>(value))) : "(missing)";
+}
+bool ClassesKeyExists(const std::u16string& key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, reinterpret_cast<LPCWSTR>(key.c_str()), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+class ComClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_module.Loaded()) << KET_OCX;
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    }
+    void TearDown() override { CoUninitialize(); }
+
+    Module m_module;
+    TempFolder m_temp;
+};
+
+TEST_F(ComClient, TheFactoryMakesControlsAndTheModuleCountsThem) {
+    EXPECT_EQ(m_module.CanUnloadNow(), S_OK);
+    void* none = nullptr;
+    EXPECT_EQ(m_module.GetClassObject(kLibId, IID_IClassFactory, &none), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(none, nullptr);
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(m_module.GetClassObject(kControlClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    IUnknown* outer = factory;
+    void* object = nullptr;
+    EXPECT_EQ(factory->CreateInstance(outer, IID_IUnknown, &object), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IClassFactory, &object), E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(m_module.CanUnloadNow(), S_OK);
+    ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    EXPECT_EQ(m_module.CanUnloadNow(), S_FALSE);
+    ASSERT_EQ(factory->LockServer(FALSE), S_OK);
+    IDispatch* control = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&control)), S_OK);
+    factory->Release();
+    EXPECT_EQ(m_module.CanUnloadNow(), S_FALSE);
+    IUnknown* dispatch = nullptr;
+    EXPECT_EQ(control->QueryInterface(kDispatchId, reinterpret_cast<void**>(&dispatch)), S_OK);
+    dispatch->Release();
+    UINT count = 0;
+    EXPECT_EQ(control->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    control->Release();
+    EXPECT_EQ(m_module.CanUnloadNow(), S_OK);
+}
+
+TEST_F(ComClient, NamesWithoutRegardToCase) {
+    Client client(m_module.CreateControl());
+    ASSERT_NE(client.Get(), nullptr);
+    const std::pair<const char16_t*, DISPID> members[] = {
+        {u"AboutBox", DISPID_ABOUTBOX}, {u"LoadSurveyXML", 1}, {u"loadkelfile", 2}, {u"SETBROWSER", 3},
+        {u"SetVariable", 4},          {u"compile", 5},       {u"ActiveQuestion", 6}, {u"getErrorInfo", 7},
+    };
+    for (const auto& [name, id] : members) EXPECT_EQ(client.Id(name), id) << U8(CString(name));
+    EXPECT_EQ(client.Id(u"LoadSurvey"), DISPID_UNKNOWN);
+    EXPECT_EQ(client.Id(u"Load SurveyXML"), DISPID_UNKNOWN);
+
+    // Parameter names give their positions; an unknown one is reported and marked.
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"compile"), const_cast<LPOLESTR>(L"FOOT"), const_cast<LPOLESTR>(L"nope"),
+                        const_cast<LPOLESTR>(L"outputID")};
+    DISPID ids[4] = {};
+    EXPECT_EQ(client.Get()->GetIDsOfNames(IID_NULL, names, 4, LOCALE_USER_DEFAULT, ids), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(ids[0], 5);
+    EXPECT_EQ(ids[1], 4);
+    EXPECT_EQ(ids[2], DISPID_UNKNOWN);
+    EXPECT_EQ(ids[3], 1);
+    EXPECT_EQ(client.Get()->GetIDsOfNames(IID_IDispatch, names, 1, LOCALE_USER_DEFAULT, ids), DISP_E_UNKNOWNINTERFACE);
+}
+
+TEST_F(ComClient, EveryMemberThroughInvokeMatchesTheEngine) {
+    const std::vector<Scenario> scenarios = EndToEndScenarios(m_temp);
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.label);
+        Client client(m_module.CreateControl());
+        ASSERT_NE(client.Get(), nullptr);
+        const Outcome direct = RunDirect(s);
+        EXPECT_EQ(RunCom(client, s), direct);
+    }
+
+    // A few outcomes by value, so that both sides cannot agree on a fault.
+    const auto run = [&](const char* label) {
+        Client client(m_module.CreateControl());
+        return RunCom(client, FindScenario(scenarios, label));
+    };
+    Outcome o = run("folder");
+    EXPECT_EQ(o.compile, 0);
+    EXPECT_EQ(o.outputId, "o");
+    EXPECT_EQ(o.placeholder, "hello");
+    EXPECT_EQ(o.message, "(unset)");
+    EXPECT_EQ(o.activeQuestion, "Q1");
+    o = run("nothing loaded");
+    EXPECT_EQ(o.compile, -1);
+    EXPECT_EQ(o.head, "(unset)");
+    o = run("output by browser");
+    EXPECT_EQ(o.outputId, "edge");
+    o = run("no default output");
+    EXPECT_EQ(o.compile, 7);
+    EXPECT_EQ(o.message, "Error 7 while running content");
+    EXPECT_EQ(o.placeholder, "(unset)");
+    o = run("missing resource");
+    EXPECT_EQ(o.loadKel, 4);
+    EXPECT_NE(o.errorScript.find("is missing"), std::string::npos) << o.errorScript;
+    o = run("bundled with javascript");
+    EXPECT_EQ(o.outputId, "stars");
+}
+
+TEST_F(ComClient, ArgumentsByNameByVariantAndTheirFaults) {
+    Client client(m_module.CreateControl());
+    ASSERT_NE(client.Get(), nullptr);
+    IDispatch* d = client.Get();
+    UINT argumentError = 99;
+
+    // Named arguments in any order: SetVariable(strValue:=..., strName:=...).
+    Bstr name(u"n"), value(u"v");
+    VARIANT named[] = {TextArg(value), TextArg(name)};
+    DISPID positions[] = {1, 0};
+    DISPPARAMS params{named, positions, 2, 2};
+    VARIANT result;
+    VariantInit(&result);
+    EXPECT_EQ(d->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, &argumentError), S_OK);
+    EXPECT_EQ(V_VT(&result), VT_I2);
+    DISPID twice[] = {0, 0};
+    params.rgdispidNamedArgs = twice;
+    EXPECT_EQ(d->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, &argumentError), DISP_E_PARAMNOTFOUND);
+    EXPECT_EQ(argumentError, 1u);
+
+    // A number where a text goes by value is converted; by reference it is refused.
+    VARIANT number;
+    VariantInit(&number);
+    V_VT(&number) = VT_I4;
+    V_I4(&number) = 42;
+    EXPECT_EQ(client.Call(u"ActiveQuestion", {number}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    VARIANT active;
+    VariantInit(&active);
+    ASSERT_EQ(client.Call(u"ActiveQuestion", {}, &active, DISPATCH_PROPERTYGET), S_OK);
+    EXPECT_EQ(U8(FromBstr(V_BSTR(&active))), "42");
+    VariantClear(&active);
+
+    LONG code = 0, start = 0;
+    Bstr script;
+    VARIANT wrong[] = {TextRefArg(script), number, LongRefArg(&start), LongRefArg(&code)};
+    DISPPARAMS four{wrong, nullptr, 4, 0};
+    EXPECT_EQ(d->Invoke(7, IID_NULL, 0, DISPATCH_METHOD, &four, nullptr, nullptr, &argumentError), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(argumentError, 1u);
+    DISPPARAMS three{wrong + 1, nullptr, 3, 0};
+    EXPECT_EQ(d->Invoke(7, IID_NULL, 0, DISPATCH_METHOD, &three, nullptr, nullptr, &argumentError), DISP_E_BADPARAMCOUNT);
+
+    // VARIANT* arguments holding a text or nothing, as script hosts pass them.
+    VARIANT slots[5];
+    VARIANT refs[5];
+    for (int i = 0; i < 5; ++i) {
+        VariantInit(&slots[i]);
+        VariantInit(&refs[i]);
+        V_VT(&refs[i]) = VT_BYREF | VT_VARIANT;
+        V_VARIANTREF(&refs[i]) = &slots[i];
+    }
+    EXPECT_EQ(client.Short(u"Compile", {refs[0], refs[1], refs[2], refs[3], refs[4]}), -1);
+    EXPECT_EQ(U8(FromBstr(V_BSTR(&slots[0]))), "");
+    for (VARIANT& slot : slots) VariantClear(&slot);
+
+    EXPECT_EQ(d->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, &three, nullptr, nullptr, &argumentError), DISP_E_MEMBERNOTFOUND);
+    DISPPARAMS empty{nullptr, nullptr, 0, 0};
+    EXPECT_EQ(d->Invoke(6, IID_NULL, 0, DISPATCH_METHOD, &empty, nullptr, nullptr, &argumentError), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(d->Invoke(DISPID_ABOUTBOX, IID_NULL, 0, DISPATCH_METHOD, &empty, nullptr, nullptr, &argumentError), S_OK);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComClient, Regsvr32RegistersTheProgIdCreatesAndUnregistrationRemoves) {
+    const std::u16string control = u"CLSID\\{C8B9B3F4-CC73-444F-822D-CF925B19857F}";
+    const std::u16string progId = u"KELENGINETESTER.KELEngineCtrl.1";
+    const std::u16string library = u"TypeLib\\{16AAF3F6-F0AE-47EE-945F-78FE0D4740F3}\\1.0";
+    // Unregistered however the test ends.
+    struct Registration {
+        bool registered = Regsvr32(false) == 0;
+        ~Registration() {
+            if (registered) Regsvr32(true);
+        }
+    } registration;
+    ASSERT_TRUE(registration.registered);
+
+    const std::string path = U8(OcxPath());
+    const std::pair<std::u16string, std::string> values[] = {
+        {control, "KELEngine Control"},
+        {control + u"\\ProgID", "KELENGINETESTER.KELEngineCtrl.1"},
+        {control + u"\\InprocServer32", path},
+        {control + u"\\Control", ""},
+        {control + u"\\ToolboxBitmap32", path + ", 1"},
+        {control + u"\\MiscStatus", "0"},
+        {control + u"\\MiscStatus\\1", "131473"},
+        {control + u"\\TypeLib", "{16AAF3F6-F0AE-47EE-945F-78FE0D4740F3}"},
+        {control + u"\\Version", "1.0"},
+        {progId, "KELEngine Control"},
+        {progId + u"\\CLSID", "{C8B9B3F4-CC73-444F-822D-CF925B19857F}"},
+        {library, "KELEngineTester ActiveX Control module"},
+    };
+    for (const auto& [key, value] : values) {
+        // The module path is compared without regard to case (the system may give its own case).
+        const std::string got = ClassesValue(key);
+        EXPECT_EQ(CString::FromUtf8(got).CompareNoCase(CString::FromUtf8(value)), 0) << U8(CString(key)) << ": " << got;
+    }
+    EXPECT_EQ(ClassesValue(control + u"\\InprocServer32", u"ThreadingModel"), "Apartment");
+    EXPECT_FALSE(ClassesKeyExists(control + u"\\Insertable"));
+
+    // Created by ProgID, then driven as a host does.
+    CLSID classId{};
+    ASSERT_EQ(CLSIDFromProgID(reinterpret_cast<LPCOLESTR>(progId.c_str()), &classId), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(classId, kControlClassId));
+    IDispatch* created = nullptr;
+    ASSERT_EQ(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&created)),
+              S_OK);
+    {
+        Client client(created);
+        const std::vector<Scenario> scenarios = EndToEndScenarios(m_temp);
+        for (const char* label : {"folder", "bundled with javascript", "missing resource"}) {
+            SCOPED_TRACE(label);
+            const Scenario& s = FindScenario(scenarios, label);
+            EXPECT_EQ(RunCom(client, s), RunDirect(s));
+        }
+
+        // The registered type library describes the same interface.
+        ITypeInfo* info = nullptr;
+        ASSERT_EQ(client.Get()->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info), S_OK);
+        BSTR name = nullptr, help = nullptr;
+        ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &name, &help, nullptr, nullptr), S_OK);
+        EXPECT_EQ(U8(FromBstr(name)), "_DKELEngineTester");
+        EXPECT_EQ(U8(FromBstr(help)), "Dispatch interface for KELEngine Control");
+        SysFreeString(name);
+        SysFreeString(help);
+        for (const char16_t* member : {u"AboutBox", u"LoadSurveyXML", u"LoadKELFile", u"SetBrowser", u"SetVariable",
+                                       u"Compile", u"ActiveQuestion", u"GetErrorInfo"}) {
+            LPOLESTR names[] = {const_cast<LPOLESTR>(reinterpret_cast<LPCWSTR>(member))};
+            MEMBERID id = 0;
+            EXPECT_EQ(info->GetIDsOfNames(names, 1, &id), S_OK) << U8(CString(member));
+            EXPECT_EQ(id, client.Id(member)) << U8(CString(member));
+        }
+        info->Release();
+    }
+    CoFreeUnusedLibraries();
+
+    registration.registered = false;
+    ASSERT_EQ(Regsvr32(true), 0);
+    EXPECT_EQ(CLSIDFromProgID(reinterpret_cast<LPCOLESTR>(progId.c_str()), &classId), CO_E_CLASSSTRING);
+    EXPECT_FALSE(ClassesKeyExists(control));
+    EXPECT_FALSE(ClassesKeyExists(progId));
+    EXPECT_FALSE(ClassesKeyExists(library));
+    // A second unregistration finds no type library.
+    EXPECT_NE(Regsvr32(true), 0);
+}
+
+} // namespace
