@@ -1,10 +1,8 @@
 #include "control/com/CKELEngineCtrlFactory.h"
 
-#include <new>
 #include <string>
 #include <utility>
 
-#include "control/com/CKELEngineCtrlObject.h"
 #include "control/com/CKELEngineTesterApp.h"
 #include "control/com/ComGuids.h"
 #include "control/com/RegistryKeys.h"
@@ -22,39 +20,6 @@ static_assert(OLEMISC_RECOMPOSEONRESIZE + OLEMISC_CANTLINKINSIDE + OLEMISC_INSID
 CKELEngineCtrlFactory& CKELEngineCtrlFactory::Instance() {
     static CKELEngineCtrlFactory factory;
     return factory;
-}
-
-HRESULT STDMETHODCALLTYPE CKELEngineCtrlFactory::QueryInterface(REFIID interfaceId, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(interfaceId, IID_IUnknown) || IsEqualIID(interfaceId, IID_IClassFactory)) {
-        *object = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-HRESULT STDMETHODCALLTYPE CKELEngineCtrlFactory::CreateInstance(IUnknown* outer, REFIID interfaceId, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    CKELEngineCtrlObject* control = nullptr;
-    try {
-        control = new CKELEngineCtrlObject();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
-    // The new object starts with one reference, which the query adds to.
-    const HRESULT result = control->QueryInterface(interfaceId, object);
-    control->Release();
-    return result;
-}
-
-HRESULT STDMETHODCALLTYPE CKELEngineCtrlFactory::LockServer(BOOL lock) {
-    CKELEngineTesterApp::Instance().Lock(lock != FALSE);
-    return S_OK;
 }
 
 HRESULT CKELEngineCtrlFactory::UpdateRegistry(bool registering) {

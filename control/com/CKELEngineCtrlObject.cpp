@@ -3,11 +3,13 @@
 #include <array>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 
 #include "control/CKELEngineCtrl.h"
 #include "control/com/CKELEngineTesterApp.h"
 #include "control/com/ComGuids.h"
+#include "control/com/ResourceIds.h"
 #include "platform/CInvalidArgException.h"
 
 namespace {
@@ -162,6 +164,33 @@ HRESULT Raise(EXCEPINFO* exception, HRESULT code, std::string_view description) 
 
 constexpr WORD kMethodFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 
+// The type information of the GUID in the registered library: at the
+// locale, else at the library's own (which a lookup by another does not reach).
+HRESULT RegisteredTypeInfo(REFGUID guid, ULONG locale, ITypeInfo** info) {
+    ITypeLib* library = nullptr;
+    HRESULT result = LoadRegTypeLib(kLibId, kLibMajor, kLibMinor, locale, &library);
+    if (FAILED(result)) result = LoadRegTypeLib(kLibId, kLibMajor, kLibMinor, kLibLocale, &library);
+    if (FAILED(result)) return result;
+    result = library->GetTypeInfoOfGuid(guid, info);
+    library->Release();
+    return result;
+}
+
+INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The About dialog, modal over the active window; false when it cannot be shown.
+bool ShowAboutBox() {
+    const auto module = static_cast<HINSTANCE>(CKELEngineTesterApp::Instance().GetInstanceHandle());
+    return DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_ABOUTBOX_KELENGINE), GetActiveWindow(), AboutProc, 0) > 0;
+}
+
 } // namespace
 
 CKELEngineCtrlObject::CKELEngineCtrlObject() : m_control(std::make_unique<CKELEngineCtrl>()) {
@@ -176,12 +205,18 @@ CKELEngineCtrlObject::~CKELEngineCtrlObject() {
 HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::QueryInterface(REFIID interfaceId, void** object) {
     if (!object) return E_POINTER;
     if (IsEqualIID(interfaceId, IID_IUnknown) || IsEqualIID(interfaceId, IID_IDispatch) ||
-        IsEqualIID(interfaceId, kDispatchId)) {
+        IsEqualIID(interfaceId, kDispatchId))
         *object = static_cast<IDispatch*>(this);
+    else if (IsEqualIID(interfaceId, IID_ISpecifyPropertyPages))
+        *object = static_cast<ISpecifyPropertyPages*>(this);
+    else if (IsEqualIID(interfaceId, IID_IProvideClassInfo) || IsEqualIID(interfaceId, IID_IProvideClassInfo2))
+        *object = static_cast<IProvideClassInfo2*>(this);
+    else
+        *object = nullptr;
+    if (*object) {
         AddRef();
         return S_OK;
     }
-    *object = nullptr;
     return E_NOINTERFACE;
 }
 
@@ -203,15 +238,30 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetTypeInfo(UINT index, ULONG lo
     if (!info) return E_POINTER;
     *info = nullptr;
     if (index != 0) return DISP_E_BADINDEX;
-    // The library is registered under its own locale, which a lookup by
-    // another locale (the user's default among them) does not reach.
-    ITypeLib* library = nullptr;
-    HRESULT result = LoadRegTypeLib(kLibId, kLibMajor, kLibMinor, locale, &library);
-    if (FAILED(result)) result = LoadRegTypeLib(kLibId, kLibMajor, kLibMinor, kLibLocale, &library);
-    if (FAILED(result)) return result;
-    result = library->GetTypeInfoOfGuid(kDispatchId, info);
-    library->Release();
-    return result;
+    return RegisteredTypeInfo(kDispatchId, locale, info);
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetPages(CAUUID* pages) {
+    if (!pages) return E_POINTER;
+    pages->cElems = 0;
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (!pages->pElems) return E_OUTOFMEMORY;
+    pages->cElems = 1;
+    pages->pElems[0] = kPropPageClassId;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetClassInfo(ITypeInfo** info) {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    return RegisteredTypeInfo(kControlClassId, kLibLocale, info);
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetGUID(Win32DWORD kind, GUID* guid) {
+    if (!guid) return E_POINTER;
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+    *guid = kEventsId;
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count,
@@ -284,7 +334,7 @@ HRESULT CKELEngineCtrlObject::Call(DISPID member, WORD flags, DISPPARAMS* params
     if (FAILED(bound)) return bound;
     switch (member) {
     case DISPID_ABOUTBOX:
-        control.AboutBox();
+        if (!ShowAboutBox()) throw std::runtime_error("the About box cannot be shown");
         return S_OK;
     case kLoadSurveyXML:
     case kLoadKELFile: {

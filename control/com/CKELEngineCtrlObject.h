@@ -4,7 +4,9 @@
 // BSTR when they are not one) and by reference (BSTR* or VARIANT* holding a
 // BSTR, replaced when the control wrote a new text), long* as VT_BYREF|VT_I4,
 // short results as VT_I2. An exception out of the control becomes
-// DISP_E_EXCEPTION with its EXCEPINFO.
+// DISP_E_EXCEPTION with its EXCEPINFO. AboutBox shows the About dialog
+// modally. For containers: its property page (ISpecifyPropertyPages) and its
+// class information with the default event interface (IProvideClassInfo2).
 #pragma once
 
 #include <memory>
@@ -13,7 +15,7 @@
 
 class CKELEngineCtrl;
 
-class CKELEngineCtrlObject final : public IDispatch {
+class CKELEngineCtrlObject final : public IDispatch, public ISpecifyPropertyPages, public IProvideClassInfo2 {
 public:
     // One reference, held by the creator.
     CKELEngineCtrlObject();
@@ -33,6 +35,13 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID interfaceId, ULONG locale, WORD flags,
                                      DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                                      UINT* argumentError) override;
+
+    // The property page's class, in memory of CoTaskMemAlloc.
+    HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override;
+    // The coclass's type information, from the registered type library.
+    HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** info) override;
+    // GUIDKIND_DEFAULT_SOURCE_DISP_IID: the event interface.
+    HRESULT STDMETHODCALLTYPE GetGUID(Win32DWORD kind, GUID* guid) override;
 
 private:
     ~CKELEngineCtrlObject();

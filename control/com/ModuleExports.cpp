@@ -1,6 +1,7 @@
 // The library's exports: DllMain, DllCanUnloadNow, DllGetClassObject,
 // DllRegisterServer and DllUnregisterServer.
 #include "control/com/CKELEngineCtrlFactory.h"
+#include "control/com/CKELEnginePropPageFactory.h"
 #include "control/com/CKELEngineTesterApp.h"
 #include "control/com/ComGuids.h"
 #include "control/com/RegistryKeys.h"
@@ -41,6 +42,12 @@ HRESULT UnregisterTypeLibrary() {
     return result;
 }
 
+// Every class factory's registry update; the first failure ends it.
+HRESULT UpdateRegistryAll(bool registering) {
+    const HRESULT result = CKELEngineCtrlFactory::UpdateRegistry(registering);
+    return FAILED(result) ? result : CKELEnginePropPageFactory::UpdateRegistry(registering);
+}
+
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, ULONG reason, LPVOID) {
@@ -61,17 +68,19 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID int
     if (!object) return E_POINTER;
     *object = nullptr;
     if (IsEqualCLSID(classId, kControlClassId)) return CKELEngineCtrlFactory::Instance().QueryInterface(interfaceId, object);
+    if (IsEqualCLSID(classId, kPropPageClassId))
+        return CKELEnginePropPageFactory::Instance().QueryInterface(interfaceId, object);
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
     if (FAILED(RegisterTypeLibrary())) return SELFREG_E_TYPELIB;
-    if (FAILED(CKELEngineCtrlFactory::UpdateRegistry(true))) return SELFREG_E_CLASS;
+    if (FAILED(UpdateRegistryAll(true))) return SELFREG_E_CLASS;
     return S_OK;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
     if (FAILED(UnregisterTypeLibrary())) return SELFREG_E_TYPELIB;
-    if (FAILED(CKELEngineCtrlFactory::UpdateRegistry(false))) return SELFREG_E_CLASS;
+    if (FAILED(UpdateRegistryAll(false))) return SELFREG_E_CLASS;
     return S_OK;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "tests/support/U8.h"
 // The system's headers last: the engine's share names with them.
 #include "control/com/ComGuids.h"
+#include "control/com/ResourceIds.h"
 
 namespace {
 
@@ -368,7 +371,113 @@ TEST_F(ComClient, ArgumentsByNameByVariantAndTheirFaults) {
     EXPECT_EQ(d->Invoke(99, IID_NULL, 0, DISPATCH_METHOD, &three, nullptr, nullptr, &argumentError), DISP_E_MEMBERNOTFOUND);
     DISPPARAMS empty{nullptr, nullptr, 0, 0};
     EXPECT_EQ(d->Invoke(6, IID_NULL, 0, DISPATCH_METHOD, &empty, nullptr, nullptr, &argumentError), DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(d->Invoke(DISPID_ABOUTBOX, IID_NULL, 0, DISPATCH_METHOD, &empty, nullptr, nullptr, &argumentError), S_OK);
+}
+
+// The dialogs of the thread, as they show them: each one's title and the text
+// of its item, then it is closed with OK.
+struct ShownDialog {
+    std::string title, text;
+};
+std::vector<ShownDialog> CloseDialogsOf(ULONG thread, int item) {
+    std::vector<ShownDialog> shown;
+    struct Search {
+        int item;
+        std::vector<ShownDialog>* shown;
+    } search{item, &shown};
+    for (int tries = 0; tries < 500 && shown.empty(); ++tries) {
+        EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM parameter) -> BOOL {
+                auto& s = *reinterpret_cast<Search*>(parameter);
+                wchar_t className[64] = {}, title[128] = {}, text[256] = {};
+                GetClassNameW(window, className, 64);
+                if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+                GetWindowTextW(window, title, 128);
+                GetDlgItemTextW(window, s.item, text, 256);
+                s.shown->push_back({U8(CString(reinterpret_cast<const char16_t*>(title))),
+                                    U8(CString(reinterpret_cast<const char16_t*>(text)))});
+                PostMessageW(window, WM_COMMAND, IDOK, 0);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        Sleep(20);
+    }
+    return shown;
+}
+
+TEST_F(ComClient, AboutBoxShowsItsDialogModally) {
+    Client client(m_module.CreateControl());
+    ASSERT_NE(client.Get(), nullptr);
+    std::vector<ShownDialog> shown;
+    const ULONG self = GetCurrentThreadId();
+    std::thread closer([&] { shown = CloseDialogsOf(self, IDC_ABOUT_SECOND_LINE); });
+    EXCEPINFO exception{};
+    const HRESULT result = client.Call(u"AboutBox", {}, nullptr, DISPATCH_METHOD, &exception);
+    closer.join();
+    EXPECT_EQ(result, S_OK) << U8(FromBstr(exception.bstrDescription));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "About KELEngine Control");
+    EXPECT_FALSE(shown[0].text.empty());
+}
+
+TEST_F(ComClient, ThePropertyPageAndWhatContainersAsk) {
+    auto client = std::make_unique<Client>(m_module.CreateControl());
+    ASSERT_NE(client->Get(), nullptr);
+    ISpecifyPropertyPages* specify = nullptr;
+    ASSERT_EQ(client->Get()->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&specify)), S_OK);
+    CAUUID pages{};
+    ASSERT_EQ(specify->GetPages(&pages), S_OK);
+    specify->Release();
+    ASSERT_EQ(pages.cElems, 1u);
+    EXPECT_TRUE(IsEqualCLSID(pages.pElems[0], kPropPageClassId));
+    CoTaskMemFree(pages.pElems);
+    IProvideClassInfo2* classInfo = nullptr;
+    ASSERT_EQ(client->Get()->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&classInfo)), S_OK);
+    GUID events{};
+    EXPECT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events), S_OK);
+    EXPECT_TRUE(IsEqualIID(events, kEventsId));
+    EXPECT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID + 1, &events), E_INVALIDARG);
+    classInfo->Release();
+
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(m_module.GetClassObject(kPropPageClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    IPropertyPage* page = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&page)), S_OK);
+    factory->Release();
+    EXPECT_EQ(m_module.CanUnloadNow(), S_FALSE);
+    PROPPAGEINFO info{};
+    ASSERT_EQ(page->GetPageInfo(&info), S_OK);
+    EXPECT_EQ(info.cb, sizeof info);
+    EXPECT_EQ(U8(CString(reinterpret_cast<const char16_t*>(info.pszTitle))), "General");
+    EXPECT_GT(info.size.cx, 0);
+    EXPECT_GT(info.size.cy, 0);
+    CoTaskMemFree(info.pszTitle);
+    IUnknown* objects[] = {client->Get()};
+    EXPECT_EQ(page->SetObjects(1, objects), S_OK);
+    EXPECT_EQ(page->SetObjects(0, nullptr), S_OK);
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+    EXPECT_EQ(page->Apply(), S_OK);
+
+    // The page's dialog inside a frame window: one static text, no input control.
+    HWND frame = CreateWindowExW(0, L"STATIC", L"frame", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                                 nullptr);
+    ASSERT_NE(frame, nullptr);
+    RECT area{0, 0, info.size.cx, info.size.cy};
+    EXPECT_EQ(page->Activate(frame, &area, TRUE), S_OK);
+    EXPECT_EQ(page->Show(SW_SHOW), S_OK);
+    HWND dialog = GetWindow(frame, GW_CHILD);
+    ASSERT_NE(dialog, nullptr);
+    wchar_t text[256] = {};
+    EXPECT_GT(GetDlgItemTextW(dialog, IDC_PROPPAGE_TEXT, text, 256), 0);
+    int children = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++children;
+    EXPECT_EQ(children, 1);
+    EXPECT_EQ(page->Deactivate(), S_OK);
+    EXPECT_EQ(GetWindow(frame, GW_CHILD), nullptr);
+    DestroyWindow(frame);
+    page->Release();
+    client.reset();
+    EXPECT_EQ(m_module.CanUnloadNow(), S_OK);
 }
 
 } // namespace
@@ -409,6 +518,10 @@ TEST_F(ComClient, Regsvr32RegistersTheProgIdCreatesAndUnregistrationRemoves) {
         EXPECT_EQ(CString::FromUtf8(got).CompareNoCase(CString::FromUtf8(value)), 0) << U8(CString(key)) << ": " << got;
     }
     EXPECT_EQ(ClassesValue(control + u"\\InprocServer32", u"ThreadingModel"), "Apartment");
+    const std::u16string page = u"CLSID\\{B8C33344-EEA3-4D99-B459-7DFBD43487B3}";
+    EXPECT_EQ(ClassesValue(page), "KELEngine Property Page");
+    EXPECT_EQ(CString::FromUtf8(ClassesValue(page + u"\\InprocServer32")).CompareNoCase(OcxPath()), 0);
+    EXPECT_FALSE(ClassesKeyExists(page + u"\\ProgID"));
     EXPECT_FALSE(ClassesKeyExists(control + u"\\Insertable"));
 
     // Created by ProgID, then driven as a host does.
@@ -444,6 +557,17 @@ TEST_F(ComClient, Regsvr32RegistersTheProgIdCreatesAndUnregistrationRemoves) {
             EXPECT_EQ(id, client.Id(member)) << U8(CString(member));
         }
         info->Release();
+
+        IProvideClassInfo2* classInfo = nullptr;
+        ASSERT_EQ(client.Get()->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&classInfo)), S_OK);
+        ASSERT_EQ(classInfo->GetClassInfo(&info), S_OK);
+        classInfo->Release();
+        ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &name, &help, nullptr, nullptr), S_OK);
+        EXPECT_EQ(U8(FromBstr(name)), "KELEngineTester");
+        EXPECT_EQ(U8(FromBstr(help)), "KELEngine Control");
+        SysFreeString(name);
+        SysFreeString(help);
+        info->Release();
     }
     CoFreeUnusedLibraries();
 
@@ -453,6 +577,7 @@ TEST_F(ComClient, Regsvr32RegistersTheProgIdCreatesAndUnregistrationRemoves) {
     EXPECT_FALSE(ClassesKeyExists(control));
     EXPECT_FALSE(ClassesKeyExists(progId));
     EXPECT_FALSE(ClassesKeyExists(library));
+    EXPECT_FALSE(ClassesKeyExists(page));
     // A second unregistration finds no type library.
     EXPECT_NE(Regsvr32(true), 0);
 }
