@@ -164,6 +164,10 @@ HRESULT Raise(EXCEPINFO* exception, HRESULT code, std::string_view description) 
 
 constexpr WORD kMethodFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 
+// The version of the persisted form: 1.0.
+constexpr ULONG kPersistVersion = 0x10000;
+constexpr char16_t kVersionProperty[] = u"_Version";
+
 // The type information of the GUID in the registered library: at the
 // locale, else at the library's own (which a lookup by another does not reach).
 HRESULT RegisteredTypeInfo(REFGUID guid, ULONG locale, ITypeInfo** info) {
@@ -211,6 +215,10 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::QueryInterface(REFIID interfaceI
         *object = static_cast<ISpecifyPropertyPages*>(this);
     else if (IsEqualIID(interfaceId, IID_IProvideClassInfo) || IsEqualIID(interfaceId, IID_IProvideClassInfo2))
         *object = static_cast<IProvideClassInfo2*>(this);
+    else if (IsEqualIID(interfaceId, IID_IPersistStreamInit) || IsEqualIID(interfaceId, IID_IPersist))
+        *object = static_cast<IPersistStreamInit*>(this);
+    else if (IsEqualIID(interfaceId, IID_IPersistPropertyBag))
+        *object = static_cast<IPersistPropertyBag*>(this);
     else
         *object = nullptr;
     if (*object) {
@@ -261,6 +269,70 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetGUID(Win32DWORD kind, GUID* g
     if (!guid) return E_POINTER;
     if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
     *guid = kEventsId;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetClassID(CLSID* classId) {
+    if (!classId) return E_POINTER;
+    *classId = kControlClassId;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::InitNew() {
+    m_dirty = false;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Load(IStream* stream) {
+    if (!stream) return E_POINTER;
+    BYTE bytes[4] = {};
+    ULONG read = 0;
+    const HRESULT result = stream->Read(bytes, sizeof bytes, &read);
+    if (FAILED(result)) return result;
+    if (read != sizeof bytes) return E_FAIL;
+    m_dirty = false;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Save(IStream* stream, BOOL clearDirty) {
+    if (!stream) return E_POINTER;
+    const BYTE bytes[4] = {static_cast<BYTE>(kPersistVersion), static_cast<BYTE>(kPersistVersion >> 8),
+                           static_cast<BYTE>(kPersistVersion >> 16), static_cast<BYTE>(kPersistVersion >> 24)};
+    ULONG written = 0;
+    const HRESULT result = stream->Write(bytes, sizeof bytes, &written);
+    if (FAILED(result)) return result;
+    if (written != sizeof bytes) return STG_E_MEDIUMFULL;
+    if (clearDirty) m_dirty = false;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetSizeMax(ULARGE_INTEGER* size) {
+    if (!size) return E_POINTER;
+    size->QuadPart = 4;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Load(IPropertyBag* bag, IErrorLog* log) {
+    if (!bag) return E_POINTER;
+    VARIANT version;
+    VariantInit(&version);
+    V_VT(&version) = VT_I4;
+    // A missing or unreadable version keeps the defaults, as another version does.
+    bag->Read(reinterpret_cast<LPCOLESTR>(kVersionProperty), &version, log);
+    VariantClear(&version);
+    m_dirty = false;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) {
+    if (!bag) return E_POINTER;
+    VARIANT version;
+    VariantInit(&version);
+    V_VT(&version) = VT_I4;
+    V_I4(&version) = static_cast<LONG>(kPersistVersion);
+    const HRESULT result = bag->Write(reinterpret_cast<LPCOLESTR>(kVersionProperty), &version);
+    if (FAILED(result)) return result;
+    if (clearDirty) m_dirty = false;
     return S_OK;
 }
 
@@ -325,6 +397,7 @@ HRESULT CKELEngineCtrlObject::Call(DISPID member, WORD flags, DISPPARAMS* params
         if (SUCCEEDED(bound)) bound = args.Text(0, text, argumentError);
         if (FAILED(bound)) return bound;
         control.SetActiveQuestion(text);
+        m_dirty = true;
         return S_OK;
     }
     if (!(flags & kMethodFlags)) return DISP_E_MEMBERNOTFOUND;

@@ -6,7 +6,10 @@
 // short results as VT_I2. An exception out of the control becomes
 // DISP_E_EXCEPTION with its EXCEPINFO. AboutBox shows the About dialog
 // modally. For containers: its property page (ISpecifyPropertyPages) and its
-// class information with the default event interface (IProvideClassInfo2).
+// class information with the default event interface (IProvideClassInfo2),
+// and persistence in a stream or a property bag (IPersistStreamInit,
+// IPersistPropertyBag): only the version 1.0 (0x10000) is kept, no property;
+// the control is dirty after an ActiveQuestion put until it is saved.
 #pragma once
 
 #include <memory>
@@ -15,7 +18,11 @@
 
 class CKELEngineCtrl;
 
-class CKELEngineCtrlObject final : public IDispatch, public ISpecifyPropertyPages, public IProvideClassInfo2 {
+class CKELEngineCtrlObject final : public IDispatch,
+                                   public ISpecifyPropertyPages,
+                                   public IProvideClassInfo2,
+                                   public IPersistStreamInit,
+                                   public IPersistPropertyBag {
 public:
     // One reference, held by the creator.
     CKELEngineCtrlObject();
@@ -43,11 +50,24 @@ public:
     // GUIDKIND_DEFAULT_SOURCE_DISP_IID: the event interface.
     HRESULT STDMETHODCALLTYPE GetGUID(Win32DWORD kind, GUID* guid) override;
 
+    // The control class.
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* classId) override;
+    HRESULT STDMETHODCALLTYPE IsDirty() override { return m_dirty ? S_OK : S_FALSE; }
+    HRESULT STDMETHODCALLTYPE InitNew() override;
+    // The version (4 bytes, little-endian); a stream of another version keeps the defaults.
+    HRESULT STDMETHODCALLTYPE Load(IStream* stream) override;
+    HRESULT STDMETHODCALLTYPE Save(IStream* stream, BOOL clearDirty) override;
+    HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override;
+    // The version as "_Version" (VT_I4); a bag without it keeps the defaults.
+    HRESULT STDMETHODCALLTYPE Load(IPropertyBag* bag, IErrorLog* log) override;
+    HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
+
 private:
     ~CKELEngineCtrlObject();
     // The member's call, exceptions of the control left to Invoke.
     HRESULT Call(DISPID member, WORD flags, DISPPARAMS* params, VARIANT* result, UINT* argumentError);
 
     LONG m_references = 1;
+    bool m_dirty = false;
     std::unique_ptr<CKELEngineCtrl> m_control;
 };

@@ -405,6 +405,93 @@ std::vector<ShownDialog> CloseDialogsOf(ULONG thread, int item) {
     return shown;
 }
 
+// A property bag of named VT_I4 values, as a container keeps them.
+class Bag final : public IPropertyBag {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override {
+        if (IsEqualIID(interfaceId, IID_IUnknown) || IsEqualIID(interfaceId, IID_IPropertyBag)) {
+            *object = this;
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override {
+        for (const auto& [key, number] : values)
+            if (key == U8(CString(reinterpret_cast<const char16_t*>(name)))) {
+                V_VT(value) = VT_I4;
+                V_I4(value) = number;
+                return S_OK;
+            }
+        return E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR name, VARIANT* value) override {
+        if (V_VT(value) != VT_I4) return E_INVALIDARG;
+        values.emplace_back(U8(CString(reinterpret_cast<const char16_t*>(name))), V_I4(value));
+        return S_OK;
+    }
+    std::vector<std::pair<std::string, LONG>> values;
+};
+
+TEST_F(ComClient, PersistsItsVersionAndIsDirtyAfterAnActiveQuestionPut) {
+    Client client(m_module.CreateControl());
+    ASSERT_NE(client.Get(), nullptr);
+    IPersistStreamInit* persist = nullptr;
+    ASSERT_EQ(client.Get()->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)), S_OK);
+    CLSID classId{};
+    EXPECT_EQ(persist->GetClassID(&classId), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(classId, kControlClassId));
+    EXPECT_EQ(persist->InitNew(), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    Bstr question(u"Q1");
+    ASSERT_EQ(client.Call(u"ActiveQuestion", {TextArg(question)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    EXPECT_EQ(persist->Save(stream, FALSE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+    EXPECT_EQ(persist->Save(stream, TRUE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    ULARGE_INTEGER size{};
+    EXPECT_EQ(persist->GetSizeMax(&size), S_OK);
+    LARGE_INTEGER start{};
+    ASSERT_EQ(stream->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+    BYTE bytes[8] = {};
+    ULONG read = 0;
+    ASSERT_EQ(stream->Read(bytes, 8, &read), S_OK);
+    ASSERT_EQ(read, 2 * size.QuadPart);
+    const BYTE version[] = {0x00, 0x00, 0x01, 0x00};
+    EXPECT_EQ(std::string(bytes, bytes + 4), std::string(version, version + 4));
+    ASSERT_EQ(stream->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+    EXPECT_EQ(persist->Load(stream), S_OK);
+    EXPECT_EQ(persist->Load(stream), S_OK);
+    EXPECT_EQ(persist->Load(stream), E_FAIL); // nothing left to read
+    stream->Release();
+    // Nothing but the version is kept: the property stays as it was.
+    VARIANT active;
+    VariantInit(&active);
+    ASSERT_EQ(client.Call(u"ActiveQuestion", {}, &active, DISPATCH_PROPERTYGET), S_OK);
+    EXPECT_EQ(U8(FromBstr(V_BSTR(&active))), "Q1");
+    VariantClear(&active);
+    persist->Release();
+
+    IPersistPropertyBag* bagged = nullptr;
+    ASSERT_EQ(client.Get()->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&bagged)), S_OK);
+    ASSERT_EQ(client.Call(u"ActiveQuestion", {TextArg(question)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    Bag bag;
+    EXPECT_EQ(bagged->Save(&bag, TRUE, TRUE), S_OK);
+    ASSERT_EQ(bag.values.size(), 1u);
+    EXPECT_EQ(bag.values[0].first, "_Version");
+    EXPECT_EQ(bag.values[0].second, 0x10000);
+    EXPECT_EQ(bagged->Load(&bag, nullptr), S_OK);
+    Bag empty;
+    EXPECT_EQ(bagged->Load(&empty, nullptr), S_OK);
+    bagged->Release();
+}
+
 TEST_F(ComClient, AboutBoxShowsItsDialogModally) {
     Client client(m_module.CreateControl());
     ASSERT_NE(client.Get(), nullptr);
