@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "control/CKELEngineCtrl.h"
+#include "control/com/CEnumConnectionPoints.h"
 #include "control/com/CKELEngineTesterApp.h"
 #include "control/com/ComGuids.h"
 #include "control/com/ResourceIds.h"
@@ -202,6 +203,7 @@ CKELEngineCtrlObject::CKELEngineCtrlObject() : m_control(std::make_unique<CKELEn
 }
 
 CKELEngineCtrlObject::~CKELEngineCtrlObject() {
+    if (m_adviseSink) m_adviseSink->Release();
     m_control.reset();
     CKELEngineTesterApp::Instance().ObjectDestroyed();
 }
@@ -219,6 +221,12 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::QueryInterface(REFIID interfaceI
         *object = static_cast<IPersistStreamInit*>(this);
     else if (IsEqualIID(interfaceId, IID_IPersistPropertyBag))
         *object = static_cast<IPersistPropertyBag*>(this);
+    else if (IsEqualIID(interfaceId, IID_IViewObject) || IsEqualIID(interfaceId, IID_IViewObject2))
+        *object = static_cast<IViewObject2*>(this);
+    else if (IsEqualIID(interfaceId, IID_IOleControl))
+        *object = static_cast<IOleControl*>(this);
+    else if (IsEqualIID(interfaceId, IID_IConnectionPointContainer))
+        *object = static_cast<IConnectionPointContainer*>(this);
     else
         *object = nullptr;
     if (*object) {
@@ -334,6 +342,78 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Save(IPropertyBag* bag, BOOL cle
     if (FAILED(result)) return result;
     if (clearDirty) m_dirty = false;
     return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Draw(Win32DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC draw,
+                                                     LPCRECTL bounds, LPCRECTL,
+                                                     WINBOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!draw || !bounds) return E_INVALIDARG;
+    const RECT area{bounds->left, bounds->top, bounds->right, bounds->bottom};
+    FillRect(draw, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    Ellipse(draw, area.left, area.top, area.right, area.bottom);
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetColorSet(Win32DWORD, LONG, void*, DVTARGETDEVICE*, HDC,
+                                                            LOGPALETTE** colors) {
+    if (!colors) return E_POINTER;
+    *colors = nullptr;
+    return S_FALSE;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Freeze(Win32DWORD, LONG, void*, Win32DWORD* freeze) {
+    if (freeze) *freeze = 0;
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::SetAdvise(Win32DWORD aspects, Win32DWORD flags, IAdviseSink* sink) {
+    if (sink) sink->AddRef();
+    if (m_adviseSink) m_adviseSink->Release();
+    m_adviseSink = sink;
+    m_adviseAspects = aspects;
+    m_adviseFlags = flags;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetAdvise(Win32DWORD* aspects, Win32DWORD* flags, IAdviseSink** sink) {
+    if (aspects) *aspects = m_adviseAspects;
+    if (flags) *flags = m_adviseFlags;
+    if (sink) {
+        *sink = m_adviseSink;
+        if (m_adviseSink) m_adviseSink->AddRef();
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetExtent(Win32DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size) {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!size) return E_POINTER;
+    // HIMETRIC is 1/100 mm: 2540 per inch.
+    size->cx = MulDiv(100, 2540, 96);
+    size->cy = MulDiv(50, 2540, 96);
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetControlInfo(CONTROLINFO* info) {
+    if (!info) return E_POINTER;
+    if (info->cb < sizeof(CONTROLINFO)) return E_INVALIDARG;
+    info->hAccel = nullptr;
+    info->cAccel = 0;
+    info->dwFlags = 0;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::EnumConnectionPoints(IEnumConnectionPoints** points) {
+    if (!points) return E_POINTER;
+    *points = new (std::nothrow) CEnumConnectionPoints();
+    return *points ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::FindConnectionPoint(REFIID, IConnectionPoint** point) {
+    if (!point) return E_POINTER;
+    *point = nullptr;
+    return CONNECT_E_NOCONNECTION;
 }
 
 HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count,

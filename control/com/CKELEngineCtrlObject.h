@@ -9,7 +9,10 @@
 // class information with the default event interface (IProvideClassInfo2),
 // and persistence in a stream or a property bag (IPersistStreamInit,
 // IPersistPropertyBag): only the version 1.0 (0x10000) is kept, no property;
-// the control is dirty after an ActiveQuestion put until it is saved.
+// the control is dirty after an ActiveQuestion put until it is saved. Its
+// figure (IViewObject2) is the placeholder: the bounds filled white with an
+// ellipse inscribed; it has no mnemonics (IOleControl) and no connection
+// point (IConnectionPointContainer).
 #pragma once
 
 #include <memory>
@@ -22,7 +25,10 @@ class CKELEngineCtrlObject final : public IDispatch,
                                    public ISpecifyPropertyPages,
                                    public IProvideClassInfo2,
                                    public IPersistStreamInit,
-                                   public IPersistPropertyBag {
+                                   public IPersistPropertyBag,
+                                   public IViewObject2,
+                                   public IOleControl,
+                                   public IConnectionPointContainer {
 public:
     // One reference, held by the creator.
     CKELEngineCtrlObject();
@@ -62,6 +68,27 @@ public:
     HRESULT STDMETHODCALLTYPE Load(IPropertyBag* bag, IErrorLog* log) override;
     HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
 
+    // The content aspect only; a device context and bounds are required.
+    HRESULT STDMETHODCALLTYPE Draw(Win32DWORD aspect, LONG index, void* aspectInfo, DVTARGETDEVICE* device,
+                                   HDC targetDevice, HDC draw, LPCRECTL bounds, LPCRECTL metafileBounds,
+                                   WINBOOL(STDMETHODCALLTYPE* keepDrawing)(ULONG_PTR), ULONG_PTR keepDrawingArg) override;
+    HRESULT STDMETHODCALLTYPE GetColorSet(Win32DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE** colors) override;
+    HRESULT STDMETHODCALLTYPE Freeze(Win32DWORD, LONG, void*, Win32DWORD* freeze) override;
+    HRESULT STDMETHODCALLTYPE Unfreeze(Win32DWORD) override { return E_NOTIMPL; }
+    // One advise sink, kept with its aspects and flags.
+    HRESULT STDMETHODCALLTYPE SetAdvise(Win32DWORD aspects, Win32DWORD flags, IAdviseSink* sink) override;
+    HRESULT STDMETHODCALLTYPE GetAdvise(Win32DWORD* aspects, Win32DWORD* flags, IAdviseSink** sink) override;
+    // The control's extent in HIMETRIC (100 by 50 pixels at 96 dots per inch).
+    HRESULT STDMETHODCALLTYPE GetExtent(Win32DWORD aspect, LONG index, DVTARGETDEVICE*, LPSIZEL size) override;
+
+    HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* info) override;
+    HRESULT STDMETHODCALLTYPE OnMnemonic(MSG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL) override { return S_OK; }
+
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID, IConnectionPoint** point) override;
+
 private:
     ~CKELEngineCtrlObject();
     // The member's call, exceptions of the control left to Invoke.
@@ -69,5 +96,8 @@ private:
 
     LONG m_references = 1;
     bool m_dirty = false;
+    IAdviseSink* m_adviseSink = nullptr;
+    ULONG m_adviseAspects = 0;
+    ULONG m_adviseFlags = 0;
     std::unique_ptr<CKELEngineCtrl> m_control;
 };

@@ -492,6 +492,67 @@ TEST_F(ComClient, PersistsItsVersionAndIsDirtyAfterAnActiveQuestionPut) {
     bagged->Release();
 }
 
+TEST_F(ComClient, DrawsThePlaceholderFigureAndHasNoConnectionPoint) {
+    Client client(m_module.CreateControl());
+    ASSERT_NE(client.Get(), nullptr);
+    IViewObject2* view = nullptr;
+    ASSERT_EQ(client.Get()->QueryInterface(IID_IViewObject2, reinterpret_cast<void**>(&view)), S_OK);
+    // A 40 by 20 picture of 32-bit pixels, black at first.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = 40;
+    format.bmiHeader.biHeight = -20; // top-down
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(picture, nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const auto pixel = [&](int x, int y) { return static_cast<const uint32_t*>(bits)[y * 40 + x] & 0xFFFFFF; };
+    const RECTL bounds{0, 0, 40, 20};
+    EXPECT_EQ(view->Draw(DVASPECT_ICON, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), DV_E_DVASPECT);
+    EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, nullptr, &bounds, nullptr, nullptr, 0),
+              E_INVALIDARG);
+    EXPECT_EQ(pixel(0, 0), 0u);
+    ASSERT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), S_OK);
+    GdiFlush();
+    EXPECT_EQ(pixel(0, 0), 0xFFFFFFu);   // the white fill in a corner
+    EXPECT_EQ(pixel(39, 19), 0xFFFFFFu);
+    EXPECT_EQ(pixel(20, 10), 0xFFFFFFu); // inside the ellipse
+    EXPECT_EQ(pixel(20, 0), 0u);         // its outline at the top
+    EXPECT_EQ(pixel(0, 10), 0u);         // and at the left
+    SelectObject(dc, old);
+    DeleteObject(picture);
+    DeleteDC(dc);
+    SIZEL extent{};
+    EXPECT_EQ(view->GetExtent(DVASPECT_CONTENT, -1, nullptr, &extent), S_OK);
+    EXPECT_EQ(extent.cx, 2646);
+    EXPECT_EQ(extent.cy, 1323);
+    view->Release();
+
+    IOleControl* control = nullptr;
+    ASSERT_EQ(client.Get()->QueryInterface(IID_IOleControl, reinterpret_cast<void**>(&control)), S_OK);
+    CONTROLINFO info{};
+    info.cb = sizeof info;
+    EXPECT_EQ(control->GetControlInfo(&info), S_OK);
+    EXPECT_EQ(info.cAccel, 0);
+    control->Release();
+
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(client.Get()->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = reinterpret_cast<IConnectionPoint*>(1);
+    EXPECT_EQ(container->FindConnectionPoint(kEventsId, &point), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(point, nullptr);
+    IEnumConnectionPoints* points = nullptr;
+    ASSERT_EQ(container->EnumConnectionPoints(&points), S_OK);
+    ULONG fetched = 7;
+    EXPECT_EQ(points->Next(1, &point, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    points->Release();
+    container->Release();
+}
+
 TEST_F(ComClient, AboutBoxShowsItsDialogModally) {
     Client client(m_module.CreateControl());
     ASSERT_NE(client.Get(), nullptr);
