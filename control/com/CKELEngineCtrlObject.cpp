@@ -169,6 +169,10 @@ constexpr WORD kMethodFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
 constexpr ULONG kPersistVersion = 0x10000;
 constexpr char16_t kVersionProperty[] = u"_Version";
 
+constexpr Win32DWORD kMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
+                                   OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
+static_assert(kMiscStatus == 0x20191);
+
 // The type information of the GUID in the registered library: at the
 // locale, else at the library's own (which a lookup by another does not reach).
 HRESULT RegisteredTypeInfo(REFGUID guid, ULONG locale, ITypeInfo** info) {
@@ -198,12 +202,17 @@ bool ShowAboutBox() {
 
 } // namespace
 
-CKELEngineCtrlObject::CKELEngineCtrlObject() : m_control(std::make_unique<CKELEngineCtrl>()) {
+// The extent of a new control in HIMETRIC (1/100 mm, 2540 per inch): 100 by 50 pixels at 96 dots per inch.
+constexpr SIZEL kDefaultExtent{2646, 1323};
+
+CKELEngineCtrlObject::CKELEngineCtrlObject() : m_extent(kDefaultExtent), m_control(std::make_unique<CKELEngineCtrl>()) {
     CKELEngineTesterApp::Instance().ObjectCreated();
 }
 
 CKELEngineCtrlObject::~CKELEngineCtrlObject() {
     if (m_adviseSink) m_adviseSink->Release();
+    if (m_clientSite) m_clientSite->Release();
+    if (m_adviseHolder) m_adviseHolder->Release();
     m_control.reset();
     CKELEngineTesterApp::Instance().ObjectDestroyed();
 }
@@ -227,6 +236,8 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::QueryInterface(REFIID interfaceI
         *object = static_cast<IOleControl*>(this);
     else if (IsEqualIID(interfaceId, IID_IConnectionPointContainer))
         *object = static_cast<IConnectionPointContainer*>(this);
+    else if (IsEqualIID(interfaceId, IID_IOleObject))
+        *object = static_cast<IOleObject*>(this);
     else
         *object = nullptr;
     if (*object) {
@@ -389,9 +400,86 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetAdvise(Win32DWORD* aspects, W
 HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetExtent(Win32DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size) {
     if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
     if (!size) return E_POINTER;
-    // HIMETRIC is 1/100 mm: 2540 per inch.
-    size->cx = MulDiv(100, 2540, 96);
-    size->cy = MulDiv(50, 2540, 96);
+    *size = m_extent;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::SetClientSite(IOleClientSite* site) {
+    if (site) site->AddRef();
+    if (m_clientSite) m_clientSite->Release();
+    m_clientSite = site;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetClientSite(IOleClientSite** site) {
+    if (!site) return E_POINTER;
+    *site = m_clientSite;
+    if (m_clientSite) m_clientSite->AddRef();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetMoniker(Win32DWORD, Win32DWORD, IMoniker** moniker) {
+    if (!moniker) return E_POINTER;
+    *moniker = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetClipboardData(Win32DWORD, IDataObject** data) {
+    if (!data) return E_POINTER;
+    *data = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND parent, LPCRECT) {
+    if (verb != OLEIVERB_PROPERTIES) return verb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
+    IUnknown* objects[] = {static_cast<IDispatch*>(this)};
+    CLSID pages[] = {kPropPageClassId};
+    const CString caption(u"KELEngine Control");
+    return OleCreatePropertyFrame(parent, 0, 0, OleText(caption), 1, objects, 1, pages, GetUserDefaultLCID(), 0,
+                                  nullptr);
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::EnumVerbs(IEnumOLEVERB** verbs) {
+    return OleRegEnumVerbs(kControlClassId, verbs);
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetUserType(Win32DWORD form, LPOLESTR* type) {
+    return OleRegGetUserType(kControlClassId, form, type);
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::SetExtent(Win32DWORD aspect, SIZEL* size) {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!size) return E_POINTER;
+    if (size->cx < 0 || size->cy < 0) return E_INVALIDARG;
+    m_extent = *size;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetExtent(Win32DWORD aspect, SIZEL* size) {
+    return GetExtent(aspect, -1, nullptr, size);
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Advise(IAdviseSink* sink, Win32DWORD* connection) {
+    if (!m_adviseHolder) {
+        const HRESULT made = CreateOleAdviseHolder(&m_adviseHolder);
+        if (FAILED(made)) return made;
+    }
+    return m_adviseHolder->Advise(sink, connection);
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Unadvise(Win32DWORD connection) {
+    return m_adviseHolder ? m_adviseHolder->Unadvise(connection) : OLE_E_NOCONNECTION;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::EnumAdvise(IEnumSTATDATA** advises) {
+    if (!advises) return E_POINTER;
+    *advises = nullptr;
+    return m_adviseHolder ? m_adviseHolder->EnumAdvise(advises) : E_FAIL;
+}
+
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetMiscStatus(Win32DWORD aspect, Win32DWORD* status) {
+    if (!status) return E_POINTER;
+    *status = aspect == DVASPECT_CONTENT ? kMiscStatus : 0;
     return S_OK;
 }
 

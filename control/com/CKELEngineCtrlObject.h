@@ -12,7 +12,10 @@
 // the control is dirty after an ActiveQuestion put until it is saved. Its
 // figure (IViewObject2) is the placeholder: the bounds filled white with an
 // ellipse inscribed; it has no mnemonics (IOleControl) and no connection
-// point (IConnectionPointContainer).
+// point (IConnectionPointContainer). As an OLE object (IOleObject) it keeps
+// its client site, extent and advise sinks, reports its MiscStatus 0x20191,
+// and its properties verb opens the property frame over its page; in-place
+// activation is not built, so the other verbs are refused.
 #pragma once
 
 #include <memory>
@@ -28,7 +31,8 @@ class CKELEngineCtrlObject final : public IDispatch,
                                    public IPersistPropertyBag,
                                    public IViewObject2,
                                    public IOleControl,
-                                   public IConnectionPointContainer {
+                                   public IConnectionPointContainer,
+                                   public IOleObject {
 public:
     // One reference, held by the creator.
     CKELEngineCtrlObject();
@@ -89,6 +93,29 @@ public:
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID, IConnectionPoint** point) override;
 
+    HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override;
+    HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** site) override;
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Close(Win32DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetMoniker(Win32DWORD, IMoniker*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(Win32DWORD, Win32DWORD, IMoniker** moniker) override;
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, Win32DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetClipboardData(Win32DWORD, IDataObject** data) override;
+    // OLEIVERB_PROPERTIES: the property frame, modal over the parent.
+    HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND parent, LPCRECT) override;
+    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** verbs) override;
+    HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* classId) override { return GetClassID(classId); }
+    HRESULT STDMETHODCALLTYPE GetUserType(Win32DWORD form, LPOLESTR* type) override;
+    HRESULT STDMETHODCALLTYPE SetExtent(Win32DWORD aspect, SIZEL* size) override;
+    HRESULT STDMETHODCALLTYPE GetExtent(Win32DWORD aspect, SIZEL* size) override;
+    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink* sink, Win32DWORD* connection) override;
+    HRESULT STDMETHODCALLTYPE Unadvise(Win32DWORD connection) override;
+    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** advises) override;
+    HRESULT STDMETHODCALLTYPE GetMiscStatus(Win32DWORD aspect, Win32DWORD* status) override;
+    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+
 private:
     ~CKELEngineCtrlObject();
     // The member's call, exceptions of the control left to Invoke.
@@ -99,5 +126,8 @@ private:
     IAdviseSink* m_adviseSink = nullptr;
     ULONG m_adviseAspects = 0;
     ULONG m_adviseFlags = 0;
+    IOleClientSite* m_clientSite = nullptr;
+    IOleAdviseHolder* m_adviseHolder = nullptr;
+    SIZEL m_extent;
     std::unique_ptr<CKELEngineCtrl> m_control;
 };

@@ -568,6 +568,34 @@ TEST_F(ComClient, AboutBoxShowsItsDialogModally) {
     EXPECT_FALSE(shown[0].text.empty());
 }
 
+TEST_F(ComClient, AsAnOleObjectItsStatusExtentAndThePropertiesVerb) {
+    Client client(m_module.CreateControl());
+    ASSERT_NE(client.Get(), nullptr);
+    IOleObject* object = nullptr;
+    ASSERT_EQ(client.Get()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)), S_OK);
+    Win32DWORD status = 0;
+    EXPECT_EQ(object->GetMiscStatus(DVASPECT_CONTENT, &status), S_OK);
+    EXPECT_EQ(status, 0x20191u);
+    CLSID classId{};
+    EXPECT_EQ(object->GetUserClassID(&classId), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(classId, kControlClassId));
+    SIZEL extent{5000, 2000};
+    EXPECT_EQ(object->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    SIZEL got{};
+    EXPECT_EQ(object->GetExtent(DVASPECT_CONTENT, &got), S_OK);
+    EXPECT_EQ(got.cx, 5000);
+    EXPECT_EQ(got.cy, 2000);
+    EXPECT_EQ(object->SetExtent(DVASPECT_ICON, &extent), DV_E_DVASPECT);
+    IOleClientSite* site = reinterpret_cast<IOleClientSite*>(1);
+    EXPECT_EQ(object->GetClientSite(&site), S_OK);
+    EXPECT_EQ(site, nullptr);
+    RECT area{0, 0, 100, 50};
+    EXPECT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, nullptr, &area), E_NOTIMPL);
+    EXPECT_EQ(object->DoVerb(7, nullptr, nullptr, 0, nullptr, &area), OLEOBJ_S_INVALIDVERB);
+
+    object->Release();
+}
+
 TEST_F(ComClient, ThePropertyPageAndWhatContainersAsk) {
     auto client = std::make_unique<Client>(m_module.CreateControl());
     ASSERT_NE(client->Get(), nullptr);
