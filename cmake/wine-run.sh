@@ -6,10 +6,12 @@
 # The prefix is KET_WINEPREFIX, else wineprefix/ in the current folder's build
 # tree (the nearest folder up with a CMakeCache.txt); it is made on first use,
 # once even when several tests start together. Wine's debug output and its .NET
-# and HTML engine installers stay off.
+# and HTML engine installers stay off. Windows are drawn by Wine's null display
+# driver (set before its services start), so dialogs open without a display.
 set -euo pipefail
 wine=$(command -v /usr/lib/wine/wine64 wine64 | head -n 1)
 [ -n "$wine" ] || { echo "wine-run.sh: wine64 not found" >&2; exit 127; }
+wineserver=$(command -v /usr/lib/wine/wineserver wineserver | head -n 1)
 if [ -z "${KET_WINEPREFIX:-}" ]; then
   dir=$(pwd)
   while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
@@ -23,6 +25,12 @@ if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
     flock 9
     if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
       "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
+      "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1 || true
+      # The desktop of the first boot took no driver: the session ends, so that
+      # the next starts with the null driver (a run that asked for a lasting
+      # server by --prepare gets one again).
+      "$wineserver" -k 2>/dev/null || true
+      [ "${1:-}" = --prepare ] && "$wineserver" -p
       touch "$WINEPREFIX/.ket-ready"
     fi
   ) 9>"$WINEPREFIX.lock"

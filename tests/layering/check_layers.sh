@@ -6,7 +6,8 @@
 # tools/, which builds programs and no library, may keep a tool in a subfolder.
 # A system back-end folder (platform/posix/, platform/win/, control/com/) is part
 # of its layer, built for one target only: only the Windows ones include the
-# Win32 headers, and only a back-end includes a back-end's own headers.
+# Win32 headers, and only a back-end includes a back-end's own headers. The COM
+# client's tests (tests/control/com/, Windows only) count as a back-end folder.
 # A top-level folder with C++ sources that is no layer of the order fails, so a
 # new layer is placed in the order before it builds; layers not made yet are
 # skipped. Build trees (holding a CMakeCache.txt) and dot-folders are ignored.
@@ -20,8 +21,8 @@ cd "$root" || exit 2
 order=(platform language survey kel interview generation control tools)
 
 # The back-end folders, and those of them that may see the Win32 headers.
-backends=(platform/posix platform/win control/com)
-win32_folders=(platform/win control/com)
+backends=(platform/posix platform/win control/com tests/control/com)
+win32_folders=(platform/win control/com tests/control/com)
 # The Win32 and COM headers of the system (an angle include's name).
 win32_headers='windows|win[a-z0-9]*|shellapi|shlwapi|shlobj|ole[a-z0-9]*|objbase|objidl|unknwn|oaidl|ocidl|olectl|wtypes[a-z]*|commctrl|combaseapi|minwindef|basetsd|rpc[a-z]*|servprov|docobj|exdisp|mshtml[a-z]*'
 
