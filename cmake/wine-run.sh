@@ -19,11 +19,14 @@ if [ -z "${KET_WINEPREFIX:-}" ]; then
   KET_WINEPREFIX=$dir/wineprefix
 fi
 export WINEPREFIX=$KET_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d"
-if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
+# The marker names the settings the prefix was made with: a prefix made with
+# older ones (before the null driver) is set up again.
+ready=$WINEPREFIX/.ket-ready-null-driver
+if [ ! -f "$ready" ]; then
   mkdir -p "$WINEPREFIX"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
+    if [ ! -f "$ready" ]; then
       "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
       "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1 || true
       # The desktop of the first boot took no driver: the session ends, so that
@@ -31,7 +34,7 @@ if [ ! -f "$WINEPREFIX/.ket-ready" ]; then
       # server by --prepare gets one again).
       "$wineserver" -k 2>/dev/null || true
       [ "${1:-}" = --prepare ] && "$wineserver" -p
-      touch "$WINEPREFIX/.ket-ready"
+      touch "$ready"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
