@@ -17,7 +17,7 @@
 #include "survey/CQuestionnaire.h"
 #include "survey/CReponse.h"
 #include "tests/generation/GenerationTestSupport.h"
-#include "tests/support/RecordingHost.h"
+#include "tests/support/HostRecorder.h"
 #include "tests/support/U8.h"
 
 namespace {
@@ -62,7 +62,7 @@ protected:
 
     CQuestionnaire m_survey;
     CMasqueSaisie m_interview{&m_survey};
-    RecordingHost m_host;
+    HostRecorder m_host;
 };
 
 TEST_F(SurveyConditionsTest, TheQuestionOfAStartPosition) {
@@ -111,15 +111,15 @@ TEST_F(SurveyConditionsTest, Outcomes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_host.notices.clear();
+        m_host.received.clear();
         SurveyOutputConditions conditions(&m_interview);
         EXPECT_EQ(conditions.Test(c.condition, 19), c.outcome);
         if (c.notified) {
-            ASSERT_EQ(m_host.notices.size(), 1u);
-            EXPECT_EQ(m_host.notices[0].message, WM_SCRIPT_RUN_FAILED);
-            EXPECT_EQ(m_host.notices[0].text, U8(c.condition));
+            ASSERT_EQ(m_host.received.size(), 1u);
+            EXPECT_EQ(m_host.received[0].message, WM_SCRIPT_RUN_FAILED);
+            EXPECT_EQ(m_host.received[0].second.ToUtf8(), U8(c.condition));
         } else {
-            EXPECT_TRUE(m_host.notices.empty());
+            EXPECT_TRUE(m_host.received.empty());
         }
     }
 }
@@ -130,7 +130,7 @@ TEST_F(SurveyConditionsTest, ARunFailureWithoutHostIsSilent) {
     SurveyOutputConditions noInterview(nullptr);
     EXPECT_EQ(noInterview.Test(kFailingRun, -1), Outcome::Failed);
     EXPECT_EQ(noInterview.Test(u"1 + 1", -1), Outcome::Holds);
-    EXPECT_TRUE(m_host.notices.empty());
+    EXPECT_TRUE(m_host.received.empty());
 }
 
 TEST_F(SurveyConditionsTest, GenerationChoosesByConditionOverTheInterview) {

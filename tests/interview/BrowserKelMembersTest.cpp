@@ -19,7 +19,7 @@
 #include "survey/CMediaResource.h"
 #include "survey/CQuestionnaire.h"
 #include "tests/interview/ScriptTestSupport.h"
-#include "tests/support/RecordingHost.h"
+#include "tests/support/HostRecorder.h"
 #include "tests/support/U8.h"
 
 namespace {
@@ -89,7 +89,7 @@ public:
     CQuestionnaire m_survey;
     CMasqueSaisie m_saisie{&m_survey};
     CElement m_element;
-    RecordingHost m_host;
+    HostRecorder m_host;
 };
 
 struct MemberCase {
@@ -100,18 +100,18 @@ struct MemberCase {
     std::string noticeText = "";
 };
 
-void RunCases(KelMembersTest& test, RecordingHost& host, const std::vector<MemberCase>& cases,
+void RunCases(KelMembersTest& test, HostRecorder& host, const std::vector<MemberCase>& cases,
               ScriptRun (KelMembersTest::*run)(const char16_t*)) {
     for (const MemberCase& c : cases) {
         SCOPED_TRACE(c.what);
-        host.notices.clear();
+        host.received.clear();
         const ScriptRun r = (test.*run)(c.script);
         EXPECT_EQ(r.error, 0);
         EXPECT_TRUE(r.ran);
         EXPECT_EQ(r.value, c.value);
         EXPECT_EQ(host.Messages(), c.messages);
-        if (!c.noticeText.empty() && !host.notices.empty()) {
-            EXPECT_EQ(host.notices[0].text, c.noticeText);
+        if (!c.noticeText.empty() && !host.received.empty()) {
+            EXPECT_EQ(host.received[0].second.ToUtf8(), c.noticeText);
         }
     }
 }
@@ -242,7 +242,7 @@ TEST_F(KelMembersTest, HostValuesFromTheElementText) {
         element.MMInCtrl = c.text;
         EXPECT_EQ(U8(GetKelPropertyValue(u"color", &element, &package, &m_saisie)), c.color);
     }
-    EXPECT_TRUE(m_host.notices.empty());
+    EXPECT_TRUE(m_host.received.empty());
     // Without element and package nothing is found, and the host hears of it.
     EXPECT_EQ(U8(GetKelPropertyValue(u"color", nullptr, nullptr, &m_saisie)), "");
     EXPECT_EQ(m_host.Messages(), std::vector<UINT>{WM_UNKNOWN_PROPERTY});
@@ -347,7 +347,7 @@ TEST_F(KelMembersTest, WithoutElementOrPackage) {
             EXPECT_EQ(bound.member->m_number, 0); // no object
         }
     }
-    EXPECT_TRUE(m_host.notices.empty());
+    EXPECT_TRUE(m_host.received.empty());
 }
 
 // Records the depth the text passes are started at.

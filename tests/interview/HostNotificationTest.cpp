@@ -9,7 +9,7 @@
 
 #include "interview/CMasqueSaisie.h"
 #include "platform/CWnd.h"
-#include "tests/interview/HostRecorder.h"
+#include "tests/support/HostRecorder.h"
 #include "tests/support/U8.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "interview/CMasqueSaisie.h"
 #include "survey/CElement.h"
 #include "survey/CQuestionnaire.h"
-#include "tests/interview/HostRecorder.h"
+#include "tests/support/HostRecorder.h"
 #include "tests/support/FixedClock.h"
 
 class CModalite;

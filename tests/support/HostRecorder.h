@@ -31,6 +31,13 @@ public:
         return found;
     }
 
+    // The numbers of the messages received, in order.
+    std::vector<UINT> Messages() const {
+        std::vector<UINT> numbers;
+        for (const ReceivedMessage& r : received) numbers.push_back(r.message);
+        return numbers;
+    }
+
     std::vector<ReceivedMessage> received;
 
 protected:
@@ -46,6 +53,8 @@ protected:
             break;
         case WM_SCRIPT_RUN_FAILED:
         case WM_INFINITE_LOOP:
+        case WM_UNKNOWN_CONTENT:
+        case WM_UNKNOWN_PROPERTY:
         case WM_UNKNOWN_MARKER:
             r.second = reinterpret_cast<const char16_t*>(lParam);
             break;
