@@ -1,17 +1,14 @@
 #include "control/com/CKELEngineCtrlObject.h"
 
 #include <array>
-#include <exception>
-#include <new>
 #include <stdexcept>
-#include <string_view>
 
 #include "control/CKELEngineCtrl.h"
 #include "control/com/CEnumConnectionPoints.h"
 #include "control/com/CKELEngineTesterApp.h"
 #include "control/com/ComGuids.h"
+#include "control/com/DispatchExceptions.h"
 #include "control/com/ResourceIds.h"
-#include "platform/CInvalidArgException.h"
 
 namespace {
 
@@ -149,18 +146,6 @@ HRESULT TextResult(VARIANT* result, const CString& text) {
     V_VT(result) = VT_BSTR;
     V_BSTR(result) = copy;
     return S_OK;
-}
-
-HRESULT Raise(EXCEPINFO* exception, HRESULT code, std::string_view description) {
-    if (exception) {
-        *exception = EXCEPINFO{};
-        exception->scode = code;
-        exception->bstrSource = SysAllocString(OleText(CString(kControlProgId)));
-        std::u16string text(description.begin(), description.end()); // ASCII messages
-        exception->bstrDescription = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.c_str()),
-                                                       static_cast<UINT>(text.size()));
-    }
-    return DISP_E_EXCEPTION;
 }
 
 constexpr WORD kMethodFlags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
@@ -530,17 +515,7 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Invoke(DISPID member, REFIID int
     if (!IsEqualIID(interfaceId, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     if (!params) return E_INVALIDARG;
     if (result) VariantInit(result);
-    try {
-        return Call(member, flags, params, result, argumentError);
-    } catch (const CInvalidArgException& e) {
-        return Raise(exception, E_INVALIDARG, e.what());
-    } catch (const std::bad_alloc&) {
-        return Raise(exception, E_OUTOFMEMORY, "out of memory");
-    } catch (const std::exception& e) {
-        return Raise(exception, E_FAIL, e.what());
-    } catch (...) {
-        return Raise(exception, E_UNEXPECTED, "unexpected failure");
-    }
+    return CallGuarded(exception, [&] { return Call(member, flags, params, result, argumentError); });
 }
 
 HRESULT CKELEngineCtrlObject::Call(DISPID member, WORD flags, DISPPARAMS* params, VARIANT* result,

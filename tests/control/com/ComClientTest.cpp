@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/control/com/EndToEndRuns.h"
+#include "tests/control/EndToEndRuns.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/U8.h"
 // The system's headers last: the engine's share names with them.
@@ -312,6 +312,22 @@ TEST_F(ComClient, EveryMemberThroughInvokeMatchesTheEngine) {
     EXPECT_NE(o.errorScript.find("is missing"), std::string::npos) << o.errorScript;
     o = run("bundled with javascript");
     EXPECT_EQ(o.outputId, "stars");
+}
+
+TEST_F(ComClient, EveryCaseThroughInvokeGivesTheLinuxBuildsKeptOutcome) {
+    // The server's clock cannot be fixed from here: the fields that print it
+    // are compared with the engine linked in (above), the rest with the file.
+    const std::vector<Scenario> scenarios = EndToEndScenarios(m_temp);
+    std::vector<std::pair<std::string, Outcome>> outcomes;
+    for (const Scenario& s : scenarios) {
+        Client client(m_module.CreateControl());
+        ASSERT_NE(client.Get(), nullptr);
+        outcomes.emplace_back(s.label, RunCom(client, s));
+    }
+    const std::string want = WithoutClockFields(ExpectedOutcomesText(), scenarios);
+    ASSERT_FALSE(want.empty()) << ExpectedOutcomesPath();
+    const std::string got = WithoutClockFields(OutcomesText(outcomes), scenarios);
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(ComClient, ArgumentsByNameByVariantAndTheirFaults) {

@@ -1,6 +1,8 @@
-#include "tests/control/com/EndToEndRuns.h"
+#include "tests/control/EndToEndRuns.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "control/CKELEngineCtrl.h"
 #include "tests/control/ControlTestSupport.h"
@@ -75,7 +77,7 @@ std::vector<Scenario> EndToEndScenarios(const TempFolder& temp) {
         {"bad condition", kSurvey, badCondition, "", "", {}, "NOSUCH", ""},
         {"missing resource", kSurvey, missing, "", "", {}, "", ""},
         {"no package file", kSurvey, temp / "nothing.zip", "", "", {}, "", ""},
-        {"bundled with javascript", bundledSurvey, bundled, "", "javascript: 1", {}, "", ""},
+        {"bundled with javascript", bundledSurvey, bundled, "", "javascript: 1", {}, "", "", {"placeholder"}},
         {"bundled plain", bundledSurvey, bundled, "", "", {}, "", ""},
     };
 }
@@ -106,3 +108,73 @@ Outcome RunDirect(const Scenario& s) {
     o.activeQuestion = U8(control.GetActiveQuestion());
     return o;
 }
+
+namespace {
+
+void Quote(std::string& out, const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    out += '"';
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    out += '"';
+}
+
+} // namespace
+
+std::string OutcomesText(const std::vector<std::pair<std::string, Outcome>>& outcomes) {
+    const auto text = [](const std::string& value) {
+        std::string quoted;
+        Quote(quoted, value);
+        return quoted;
+    };
+    std::string out;
+    for (const auto& [label, o] : outcomes) {
+        const auto line = [&](const char* field, const std::string& value) {
+            out += label + "." + field + ": " + value + "\n";
+        };
+        line("LoadSurveyXML", std::to_string(o.loadSurvey));
+        line("LoadKELFile", std::to_string(o.loadKel));
+        line("Compile", std::to_string(o.compile));
+        line("errorMessage", text(o.message));
+        line("outputID", text(o.outputId));
+        line("head", text(o.head));
+        line("placeholder", text(o.placeholder));
+        line("foot", text(o.foot));
+        line("GetErrorInfo", std::to_string(o.errorCode) + " " + std::to_string(o.errorStart) + " " +
+                                 std::to_string(o.errorLength) + " " + text(o.errorScript));
+        line("ActiveQuestion", text(o.activeQuestion));
+    }
+    return out;
+}
+
+std::string WithoutClockFields(const std::string& text, const std::vector<Scenario>& scenarios) {
+    std::vector<std::string> prefixes;
+    for (const Scenario& s : scenarios)
+        for (const std::string& field : s.clockFields) prefixes.push_back(s.label + "." + field + ": ");
+    std::string out;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+        const std::string_view line(text.data() + start, end - start);
+        bool clock = false;
+        for (const std::string& p : prefixes) clock = clock || line.starts_with(p);
+        if (!clock) out += line;
+        start = end;
+    }
+    return out;
+}
+
+std::string ExpectedOutcomesPath() { return PathUtf8(RepoPath("tests/control/end_to_end.expected")); }
+
+std::string ExpectedOutcomesText() { return ReadFileBytes(Utf8Path(ExpectedOutcomesPath())); }
