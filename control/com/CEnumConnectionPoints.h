@@ -2,18 +2,11 @@
 // which has none (the event interface has no members).
 #pragma once
 
-#include "control/com/ComHeaders.h"
+#include "control/com/ComObject.h"
 
-class CEnumConnectionPoints final : public IEnumConnectionPoints {
+class CEnumConnectionPoints final : public ComObject<CEnumConnectionPoints, IEnumConnectionPoints> {
 public:
-    // One reference, held by the creator.
-    CEnumConnectionPoints();
-    CEnumConnectionPoints(const CEnumConnectionPoints&) = delete;
-    CEnumConnectionPoints& operator=(const CEnumConnectionPoints&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
-    ULONG STDMETHODCALLTYPE Release() override;
+    CEnumConnectionPoints() = default;
 
     // Nothing is fetched: S_FALSE, or S_OK for none asked.
     HRESULT STDMETHODCALLTYPE Next(ULONG count, IConnectionPoint** points, ULONG* fetched) override;
@@ -22,6 +15,9 @@ public:
     HRESULT STDMETHODCALLTYPE Clone(IEnumConnectionPoints** copy) override;
 
 private:
-    ~CEnumConnectionPoints();
-    LONG m_references = 1;
+    friend ComObject;
+    ~CEnumConnectionPoints() = default;
+    void* FindInterface(REFIID interfaceId) {
+        return IsEqualIID(interfaceId, IID_IEnumConnectionPoints) ? static_cast<IEnumConnectionPoints*>(this) : nullptr;
+    }
 };

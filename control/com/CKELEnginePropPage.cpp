@@ -34,31 +34,9 @@ bool DialogUnits(SIZE* size) {
 
 } // namespace
 
-CKELEnginePropPage::CKELEnginePropPage() { CKELEngineTesterApp::Instance().ObjectCreated(); }
-
 CKELEnginePropPage::~CKELEnginePropPage() {
     Deactivate();
     if (m_site) m_site->Release();
-    CKELEngineTesterApp::Instance().ObjectDestroyed();
-}
-
-HRESULT STDMETHODCALLTYPE CKELEnginePropPage::QueryInterface(REFIID interfaceId, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(interfaceId, IID_IUnknown) || IsEqualIID(interfaceId, IID_IPropertyPage)) {
-        *object = static_cast<IPropertyPage*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE CKELEnginePropPage::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
-
-ULONG STDMETHODCALLTYPE CKELEnginePropPage::Release() {
-    const LONG left = InterlockedDecrement(&m_references);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
 }
 
 HRESULT STDMETHODCALLTYPE CKELEnginePropPage::SetPageSite(IPropertyPageSite* site) {

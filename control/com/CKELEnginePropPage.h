@@ -3,18 +3,11 @@
 // is never dirty and applying it changes nothing.
 #pragma once
 
-#include "control/com/ComHeaders.h"
+#include "control/com/ComObject.h"
 
-class CKELEnginePropPage final : public IPropertyPage {
+class CKELEnginePropPage final : public ComObject<CKELEnginePropPage, IPropertyPage> {
 public:
-    // One reference, held by the creator.
-    CKELEnginePropPage();
-    CKELEnginePropPage(const CKELEnginePropPage&) = delete;
-    CKELEnginePropPage& operator=(const CKELEnginePropPage&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    CKELEnginePropPage() = default;
 
     HRESULT STDMETHODCALLTYPE SetPageSite(IPropertyPageSite* site) override;
     // The dialog as a child of the parent, in the rectangle.
@@ -31,9 +24,12 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG*) override { return S_FALSE; }
 
 private:
+    friend ComObject;
     ~CKELEnginePropPage();
+    void* FindInterface(REFIID interfaceId) {
+        return IsEqualIID(interfaceId, IID_IPropertyPage) ? static_cast<IPropertyPage*>(this) : nullptr;
+    }
 
-    LONG m_references = 1;
     IPropertyPageSite* m_site = nullptr;
     HWND m_dialog = nullptr;
 };
