@@ -23,6 +23,23 @@ std::string TextOutput(const std::string& id, const std::string& file, const std
            "<content fileName=\"" + file + "\" mode=\"dynamic\" position=\"placeholder\" type=\"text\"/></output>";
 }
 
+// An output of one content.
+std::string OneContent(const std::string& file, const std::string& mode, const std::string& position,
+                       const std::string& type) {
+    return "<output id=\"o\"><content fileName=\"" + file + "\" mode=\"" + mode + "\" position=\"" + position +
+           "\" type=\"" + type + "\"/></output>";
+}
+
+// A package of two dynamic texts, the placeholder's and the foot's, with an
+// author and the text property "label", for the text passes.
+PackageSpec Passes(const std::string& placeholder, const std::string& foot) {
+    return {"<control version=\"2\"><info><name>P</name><author>A</author></info><outputs defaultOutput=\"o\">"
+            "<output id=\"o\"><content fileName=\"t.txt\" mode=\"dynamic\" position=\"placeholder\" type=\"text\"/>"
+            "<content fileName=\"u.txt\" mode=\"dynamic\" position=\"foot\" type=\"text\"/></output></outputs>"
+            "<properties><property id=\"label\" type=\"text\"><value>none</value></property></properties></control>",
+            {{"dynamic/t.txt", placeholder}, {"dynamic/u.txt", foot}}};
+}
+
 const char kSurvey[] = R"(<Survey>
   <Questions>
     <Question ID="1" Shortcut="INTRO" ElementType="chapter">
@@ -58,6 +75,32 @@ std::vector<Scenario> EndToEndScenarios(const TempFolder& temp) {
         PackageForm::Folder);
     const std::string missing =
         WritePackage(temp, "missing", {Descriptor2(TextOutput("o", "gone.txt"), "o"), {}}, PackageForm::Zip);
+    // A UTF-8 text needs its byte-order mark (without one it is read as Windows-1252).
+    const std::string quoted = WritePackage(
+        temp, "quoted", {Descriptor2(TextOutput("o", "t.txt"), "o"), {{"dynamic/t.txt", "\xEF\xBB\xBF" "a\"b\\c\r\nd\t\xC3\xA9"}}},
+        PackageForm::Folder);
+    const std::string image = WritePackage(
+        temp, "image", {Descriptor2(OneContent("i.png", "dynamic", "head", "image"), "o"), {{"dynamic/i.png", "x"}}},
+        PackageForm::Zip);
+    const std::string binary = WritePackage(
+        temp, "binary", {Descriptor2(OneContent("b.bin", "static", "foot", "binary"), "o"), {{"static/b.bin", "x"}}},
+        PackageForm::Folder);
+    const std::string staticText = WritePackage(
+        temp, "statictext", {Descriptor2(OneContent("s.txt", "static", "foot", "text"), "o"), {{"static/s.txt", "x"}}},
+        PackageForm::Zip);
+    const PackageSpec expandSpec = Passes(
+        "{%=CurrentKEL.PropValue(\"label\")%}|!!Browser.Name!!|??RESPATH??|{% Write(1/4) %}",
+        "!!CurrentKEL.PropValue(\"label\")!!");
+    const std::string expand = WritePackage(temp, "expand", expandSpec, PackageForm::Folder);
+    const std::string expandZip = WritePackage(temp, "expand", expandSpec, PackageForm::Zip);
+    const std::string scriptError =
+        WritePackage(temp, "scripterror", Passes("a{% x = %}b", "!!CurrentKEL.PropValue(\"gone\")!!"), PackageForm::Zip);
+    const std::string property =
+        WritePackage(temp, "property", Passes("[!!CurrentKEL.PropValue(\"gone\")!!]", "a{% x = %}b"), PackageForm::Folder);
+    const std::string content =
+        WritePackage(temp, "content", Passes("!!CurrentKEL.GetContent(\"dynamic/none.txt\").Mode!!", ""), PackageForm::Zip);
+    const std::string loop = WritePackage(
+        temp, "loop", Passes("{%:=CurrentKEL.GetContent(\"dynamic/t.txt\").ToText()%}", ""), PackageForm::Zip);
     const std::string bundledSurvey = ReadFileBytes(RepoPath("examples/survey.xml"));
     if (bundledSurvey.empty()) throw std::runtime_error("examples/survey.xml cannot be read");
     const std::string bundled = PathUtf8(RepoPath("examples/kel/RatingStars"));
@@ -77,6 +120,16 @@ std::vector<Scenario> EndToEndScenarios(const TempFolder& temp) {
         {"bad condition", kSurvey, badCondition, "", "", {}, "NOSUCH", ""},
         {"missing resource", kSurvey, missing, "", "", {}, "", ""},
         {"no package file", kSurvey, temp / "nothing.zip", "", "", {}, "", ""},
+        {"quoted text", kSurvey, quoted, "", "", {}, "", ""},
+        {"image content", kSurvey, image, "", "", {}, "", ""},
+        {"binary content", kSurvey, binary, "", "", {}, "", ""},
+        {"static text content", kSurvey, staticText, "", "", {}, "", ""},
+        {"text passes", kSurvey, expand, "name: Edge", "", {{"label", "<b>"}}, "", ""},
+        {"text passes zip", kSurvey, expandZip, "name: Edge", "", {{"label", "<b>"}}, "", ""},
+        {"script error", kSurvey, scriptError, "", "", {}, "", ""},
+        {"unknown property", kSurvey, property, "", "", {}, "", ""},
+        {"unknown content", kSurvey, content, "", "", {}, "", ""},
+        {"infinite loop", kSurvey, loop, "", "", {}, "", ""},
         {"bundled with javascript", bundledSurvey, bundled, "", "javascript: 1", {}, "", "", {"placeholder"}},
         {"bundled plain", bundledSurvey, bundled, "", "", {}, "", ""},
     };
