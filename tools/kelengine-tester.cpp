@@ -14,6 +14,9 @@
 
 #include "control/CKELEngineCtrl.h"
 #include "platform/CString.h"
+#include "platform/NativePath.h"
+#include "platform/ProgramArguments.h"
+#include "platform/StandardOutput.h"
 
 namespace {
 
@@ -91,10 +94,10 @@ struct Options {
 };
 
 // The options, or an exit code when the run must stop.
-std::optional<int> ParseArguments(int argc, char** argv, Options* options) {
+std::optional<int> ParseArguments(const std::vector<std::string>& args, Options* options) {
     bool haveSurvey = false, haveKel = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::fputs("\n", stdout);
@@ -114,8 +117,8 @@ std::optional<int> ParseArguments(int argc, char** argv, Options* options) {
         else if (arg == "--question") target = &options->question;
         else if (arg == "--output") target = &options->output;
         else if (arg != "--var") return Usage(("unknown argument: " + arg).c_str());
-        if (i + 1 >= argc) return Usage((arg + " needs a value").c_str());
-        const std::string value = argv[++i];
+        if (i + 1 >= args.size()) return Usage((arg + " needs a value").c_str());
+        const std::string& value = args[++i];
         if (target) {
             *target = value;
             continue;
@@ -132,7 +135,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Options* options) {
 // The file's text: UTF-16 after its byte-order mark (either order), else
 // UTF-8 with a mark dropped. False when it cannot be read.
 bool ReadSurveyText(const std::string& path, CString* text) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::ifstream in(NativePath(CString::FromUtf8(path)), std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff size = in.tellg();
     if (size < 0 || size > kMaxSurveyBytes) return false;
@@ -243,8 +246,9 @@ void PrintJson(const Report& r) {
 } // namespace
 
 int main(int argc, char** argv) {
+    UseBinaryStandardOutput();
     Options options;
-    if (const std::optional<int> stop = ParseArguments(argc, argv, &options)) return *stop;
+    if (const std::optional<int> stop = ParseArguments(ProgramArgumentsUtf8(argc, argv), &options)) return *stop;
 
     CKELEngineCtrl control;
     Report report;

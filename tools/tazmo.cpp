@@ -16,6 +16,9 @@
 #include "language/CCoreLanguage.h"
 #include "language/CompiledCode.h"
 #include "platform/Clock.h"
+#include "platform/NativePath.h"
+#include "platform/ProgramArguments.h"
+#include "platform/StandardOutput.h"
 
 namespace {
 
@@ -81,20 +84,20 @@ struct Options {
 };
 
 // Parses the command line into options; returns an exit code when the run must stop.
-std::optional<int> ParseArguments(int argc, char** argv, Options* options) {
+std::optional<int> ParseArguments(const std::vector<std::string>& args, Options* options) {
     const char* inline_script = nullptr;
     const char* file = nullptr;
     int sources = 0;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const char* arg = args[i].c_str();
         if (!std::strcmp(arg, "-h") || !std::strcmp(arg, "--help")) {
             std::fputs(kUsage, stdout);
             return kExitOk;
         }
         const bool limit = !std::strcmp(arg, "--step-limit") || !std::strcmp(arg, "--memory-limit");
         if (!std::strcmp(arg, "--lcid") || !std::strcmp(arg, "--seed") || !std::strcmp(arg, "-e") || limit) {
-            if (i + 1 >= argc) return Usage((std::string(arg) + " needs a value").c_str());
-            const char* value = argv[++i];
+            if (i + 1 >= args.size()) return Usage((std::string(arg) + " needs a value").c_str());
+            const char* value = args[++i].c_str();
             long long n = 0;
             if (!std::strcmp(arg, "--lcid")) {
                 if (!ParseNumberArgument(value, true, 0, 0xFFFFFFFFLL, &n)) return Usage("bad --lcid value");
@@ -129,9 +132,10 @@ std::optional<int> ParseArguments(int argc, char** argv, Options* options) {
     } else {
         std::error_code error;
         // A folder opens as a stream that reads as empty.
-        const bool folder = std::filesystem::is_directory(file, error);
+        const std::filesystem::path path = NativePath(CString::FromUtf8(file));
+        const bool folder = std::filesystem::is_directory(path, error);
         std::ifstream in;
-        if (!folder) in.open(file, std::ios::binary);
+        if (!folder) in.open(path, std::ios::binary);
         if (folder || !in || !ReadAll(in, &options->script)) {
             std::fprintf(stderr, "tazmo: cannot read %s\n", file);
             return kExitNoInput;
@@ -174,8 +178,9 @@ int Run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    UseBinaryStandardOutput();
     Options options;
-    if (const std::optional<int> stop = ParseArguments(argc, argv, &options)) return *stop;
+    if (const std::optional<int> stop = ParseArguments(ProgramArgumentsUtf8(argc, argv), &options)) return *stop;
     try {
         return Run(options);
     } catch (const std::exception& e) {

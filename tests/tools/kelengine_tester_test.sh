@@ -2,25 +2,28 @@
 # Runs the command-line host on a table of fixture surveys and packages (folders
 # and zip archives) and checks its output and exit code.
 # usage: kelengine_tester_test.sh KELENGINE_TESTER SOURCE_DIR
+# KET_RUNNER, when set, runs the program (Wine for a Windows build).
 set -u
 tester=$1
+run_tester() { ${KET_RUNNER:+"$KET_RUNNER"} "$tester" "$@"; }
 root=$2
 passed=0
 failed=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# check MODE RC WANT [ARGS...]: MODE "whole" compares the whole standard output
-# (carriage returns removed) with WANT, "line" looks for WANT as one of its lines.
+# check MODE RC WANT [ARGS...]: MODE "whole" compares the whole standard output,
+# byte for byte, with WANT; "line" looks for WANT as one of its lines (carriage
+# returns removed, as the texts of the red error block end in CR LF).
 check() {
     local mode=$1 rc=$2 want=$3
     shift 3
     local got status ok=0
-    got=$("$tester" "$@" 2>"$work/stderr" | tr -d '\r'; exit "${PIPESTATUS[0]}")
+    got=$(run_tester "$@" 2>"$work/stderr")
     status=$?
     if [ "$status" = "$rc" ]; then
         if [ "$mode" = whole ]; then [ "$got" = "$want" ] && ok=1
-        else printf '%s\n' "$got" | grep -qxF -- "$want" && ok=1; fi
+        else printf '%s\n' "$got" | tr -d '\r' | grep -qxF -- "$want" && ok=1; fi
     fi
     if [ "$ok" = 1 ]; then
         passed=$((passed + 1))
@@ -150,6 +153,11 @@ expect 2 '{"loadSurvey": -1, "loadKel": 0, "result": -1, "error": {"code": 0, "s
 grep -q 'cannot read the survey file' "$work/stderr" && passed=$((passed + 1)) ||
     { failed=$((failed + 1)); echo 'FAIL: an unreadable survey file is not reported'; }
 
+# Paths and values beyond ASCII reach the engine whole (under Windows through the
+# wide command line and the wide file calls).
+mkdir -p "$work/dossier-é" && cp -r "$work/hello" "$work/dossier-é/" && cp "$work/survey.xml" "$work/dossier-é/enquête.xml"
+expect 0 "$hello_text" --survey "$work/dossier-é/enquête.xml" --kel "$work/dossier-é/hello"
+
 # Variables are split at the first '=' (the value may hold more).
 expect 0 "$hello_text" --survey "$work/survey.xml" --kel "$work/hello" --var 'a=b=c' --var 'empty=' --question Q1
 
@@ -174,6 +182,8 @@ for kel in "$work/expand" "$work/expand.zip"; do
 done
 expect_line 0 '&lt;b&gt;|Edge|../Resources/Survey/|0.25' --survey "$work/survey.xml" --kel "$work/expand" \
     --var 'label=<b>' --identity 'name: Edge'
+expect 0 '{"loadSurvey": 0, "loadKel": 0, "result": 0, "outputId": "o", "head": "", "placeholder": "&ccedil;a|Edge|../Resources/Survey/|0.25", "foot": "ça"}' \
+    --survey "$work/survey.xml" --kel "$work/expand" --var 'label=ça' --identity 'name: Edge' --json
 expect 1 "{\"loadSurvey\": 0, \"loadKel\": 0, \"result\": -3, \"message\": \"Error in script near 'x'\", \"outputId\": \"o\", \"head\": \"\", \"placeholder\": \"a${red}b\", \"foot\": \"\", \"error\": {\"code\": 13, \"start\": 2, \"length\": 1, \"script\": \" x = \\r\\n\"}}" \
     --survey "$work/survey.xml" --kel "$work/scripterror.zip" --json
 for want in 'result: -3' "message: Error in script near 'x'" 'error: 13 2 1' ' x = ' 'A' '</div>b'; do
@@ -197,7 +207,7 @@ expect 64 '' --kel "$work/hello"
 expect 64 '' --survey "$work/survey.xml" --kel "$work/hello" --var novalue
 expect 64 '' --survey "$work/survey.xml" --kel "$work/hello" --frobnicate
 expect 64 '' --survey
-help=$("$tester" --help)
+help=$(run_tester --help)
 if [ $? = 0 ] && printf '%s' "$help" | grep -q 'code 0 means no script error in this Compile' &&
     printf '%s' "$help" | grep -q -- '--capabilities TEXT'; then
     passed=$((passed + 1))

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the script runner on a table of command lines and checks its output and exit code.
 # usage: tazmo_test.sh TAZMO SOURCE_DIR
+# KET_RUNNER, when set, runs the program (Wine for a Windows build).
 set -u
 tazmo=$1
+run_tazmo() { ${KET_RUNNER:+"$KET_RUNNER"} "$tazmo" "$@"; }
 root=$2
 passed=0
 failed=0
@@ -14,7 +16,7 @@ expect() {
     local rc=$1 want=$2
     shift 2
     local got status
-    got=$("$tazmo" "$@" < "${input:-/dev/null}" 2>"$work/stderr")
+    got=$(run_tazmo "$@" < "${input:-/dev/null}" 2>"$work/stderr")
     status=$?
     if [ "$status" = "$rc" ] && [ "$got" = "$want" ]; then
         passed=$((passed + 1))
@@ -37,9 +39,9 @@ expect 0 '2,5' --lcid 1036 -e '5 / 2'
 expect 0 '1' --seed 42 -e '1'
 # --seed fixes the clock, so two runs draw the same Shuffle and SelectRandom orders.
 for script in 'Shuffle(Range(1, 12))' 'SelectRandom(Range(1, 12), 5)'; do
-    first=$("$tazmo" --seed 1234 -e "$script")
+    first=$(run_tazmo --seed 1234 -e "$script")
     expect 0 "$first" --seed 1234 -e "$script"
-    if [ "$first" = "$("$tazmo" -e 'Range(1, 12)')" ]; then # a real draw, not the first order
+    if [ "$first" = "$(run_tazmo -e 'Range(1, 12)')" ]; then # a real draw, not the first order
         failed=$((failed + 1))
         printf 'FAIL: tazmo --seed 1234 -e %q kept the first order\n' "$script"
     fi
