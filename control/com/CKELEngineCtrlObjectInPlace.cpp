@@ -21,6 +21,8 @@ template <class Interface> void Drop(Interface*& held) {
 HRESULT CKELEngineCtrlObject::ActivateInPlace(bool userInterface) {
     // Whatever the site does during the calls, the object outlives them.
     AddRef();
+    // A window gone with its parent ended the activation: it starts anew.
+    if (m_inPlaceSite && !m_window.Handle()) InPlaceDeactivate();
     HRESULT result = S_OK;
     if (!m_inPlaceSite) {
         IOleInPlaceSite* site = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interview/HostMessages.h"
@@ -163,15 +164,33 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL undoable) override {
-        return Log("OnUIDeactivate(" + std::to_string(undoable) + ")");
+        Log("OnUIDeactivate(" + std::to_string(undoable) + ")");
+        if (deactivateFromUi) deactivateFromUi->InPlaceDeactivate();
+        return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return Log("OnInPlaceDeactivate"); }
+    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override {
+        Log("OnInPlaceDeactivate");
+        if (queryOnDeactivate) {
+            IUnknown* again = nullptr;
+            if (SUCCEEDED(queryOnDeactivate->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&again))))
+                again->Release();
+        }
+        if (IUnknown* last = std::exchange(releaseOnDeactivate, nullptr)) last->Release();
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
 
     long References() const { return m_references; }
     UINT FrameInfoSize() const { return m_frameInfoSize; }
+
+    // Containers that call back into the control while it deactivates (not owned):
+    // deactivating it again from OnUIDeactivate, querying it or releasing it
+    // (that reference is taken over) from OnInPlaceDeactivate.
+    IOleInPlaceObject* deactivateFromUi = nullptr;
+    IUnknown* queryOnDeactivate = nullptr;
+    IUnknown* releaseOnDeactivate = nullptr;
 
 private:
     HRESULT Log(const std::string& call) {
@@ -245,6 +264,14 @@ struct Control {
     IOleInPlaceObject* inPlace = nullptr;
     IOleInPlaceActiveObject* active = nullptr;
 };
+
+// Gives the control the container's site, activates it with the verb and gives its window.
+void Activate(Control& control, Container& container, LONG verb, HWND* window) {
+    ASSERT_TRUE(control.Ready());
+    ASSERT_EQ(control.object->SetClientSite(&container.site), S_OK);
+    ASSERT_EQ(control.Verb(verb, container), S_OK);
+    ASSERT_EQ(control.inPlace->GetWindow(window), S_OK);
+}
 
 // The window's rectangle in the parent's client coordinates.
 RECT RectInParent(HWND window, HWND parent) {
@@ -381,16 +408,12 @@ TEST_F(InPlaceActivation, StepByStepUiActivationHidingAndShowing) {
     noDocument.document = false; // the frame is also the document window
     Container container(noDocument);
     Control control(m_module.CreateControl());
-    ASSERT_TRUE(control.Ready());
-    ASSERT_EQ(control.object->SetClientSite(&container.site), S_OK);
-
-    ASSERT_EQ(control.Verb(OLEIVERB_INPLACEACTIVATE, container), S_OK);
+    HWND window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Activate(control, container, OLEIVERB_INPLACEACTIVATE, &window));
     container.log.clear();
     ASSERT_EQ(control.Verb(OLEIVERB_UIACTIVATE, container), S_OK);
     EXPECT_EQ(container.log, (CallLog{"OnUIActivate", "frame.SetActiveObject(object)", "frame.SetBorderSpace(none)"}));
     EXPECT_EQ(container.frame.Active(), control.active);
-    HWND window = nullptr;
-    ASSERT_EQ(control.inPlace->GetWindow(&window), S_OK);
 
     // UI deactivation keeps the window.
     container.log.clear();
@@ -462,11 +485,8 @@ TEST_F(InPlaceActivation, TheWindowIsClippedToTheClipRectangleAndMovedBySetObjec
         behaviour.clip = c.clip;
         Container container(behaviour);
         Control control(m_module.CreateControl());
-        ASSERT_TRUE(control.Ready());
-        ASSERT_EQ(control.object->SetClientSite(&container.site), S_OK);
-        ASSERT_EQ(control.Verb(OLEIVERB_INPLACEACTIVATE, container), S_OK);
         HWND window = nullptr;
-        ASSERT_EQ(control.inPlace->GetWindow(&window), S_OK);
+        ASSERT_NO_FATAL_FAILURE(Activate(control, container, OLEIVERB_INPLACEACTIVATE, &window));
         EXPECT_EQ(Text(RectInParent(window, container.parent)), Text(c.position));
         EXPECT_EQ(Region(window), c.region);
         RECT client{};
@@ -541,39 +561,65 @@ TEST_F(InPlaceActivation, RefusalsAndMissingSitesMakeNoWindowAndKeepNoReference)
 }
 
 TEST_F(InPlaceActivation, EndingTheControlWhileActiveLeavesNoWindowAndNoReference) {
-    enum class End { ReleaseAll, Close, RemoveSite, NewSite };
+    enum class End { ReleaseAll, Close, RemoveSite, NewSite, CloseHeldBySite };
+    enum class CallBack { None, DeactivateFromUi, QueryWhileDeactivating };
     struct Case {
         const char* label;
         End end;
         LONG verb;
         CallLog deactivation;
+        CallBack callBack = CallBack::None;
     };
+    const CallLog uiThenInPlace = Concat(kUiDeactivation, {"OnInPlaceDeactivate"});
     const Case cases[] = {
         {"released in place", End::ReleaseAll, OLEIVERB_INPLACEACTIVATE, {"OnInPlaceDeactivate"}},
         {"closed in place", End::Close, OLEIVERB_INPLACEACTIVATE, {"OnInPlaceDeactivate"}},
-        {"closed UI-active", End::Close, OLEIVERB_UIACTIVATE, Concat(kUiDeactivation, {"OnInPlaceDeactivate"})},
-        {"site removed", End::RemoveSite, OLEIVERB_UIACTIVATE, Concat(kUiDeactivation, {"OnInPlaceDeactivate"})},
+        {"closed UI-active", End::Close, OLEIVERB_UIACTIVATE, uiThenInPlace},
+        {"site removed", End::RemoveSite, OLEIVERB_UIACTIVATE, uiThenInPlace},
         {"site replaced", End::NewSite, OLEIVERB_INPLACEACTIVATE, {"OnInPlaceDeactivate"}},
+        // The site calls back while the control deactivates.
+        {"deactivated again from OnUIDeactivate", End::Close, OLEIVERB_UIACTIVATE, uiThenInPlace,
+         CallBack::DeactivateFromUi},
+        {"queried while released", End::ReleaseAll, OLEIVERB_INPLACEACTIVATE, {"OnInPlaceDeactivate"},
+         CallBack::QueryWhileDeactivating},
+        {"last reference released by the site while closed", End::CloseHeldBySite, OLEIVERB_UIACTIVATE,
+         uiThenInPlace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Container container;
         Container other;
         auto control = std::make_unique<Control>(m_module.CreateControl());
-        ASSERT_TRUE(control->Ready());
-        ASSERT_EQ(control->object->SetClientSite(&container.site), S_OK);
-        ASSERT_EQ(control->Verb(c.verb, container), S_OK);
         HWND window = nullptr;
-        ASSERT_EQ(control->inPlace->GetWindow(&window), S_OK);
+        ASSERT_NO_FATAL_FAILURE(Activate(*control, container, c.verb, &window));
         EXPECT_GT(container.site.References(), 2);
+        switch (c.callBack) {
+        case CallBack::None: break;
+        case CallBack::DeactivateFromUi: container.site.deactivateFromUi = control->inPlace; break;
+        case CallBack::QueryWhileDeactivating: container.site.queryOnDeactivate = control->object; break;
+        }
         container.log.clear();
         switch (c.end) {
         case End::ReleaseAll: control.reset(); break;
         case End::Close: EXPECT_EQ(control->object->Close(OLECLOSE_SAVEIFDIRTY), S_OK); break;
         case End::RemoveSite: EXPECT_EQ(control->object->SetClientSite(nullptr), S_OK); break;
         case End::NewSite: EXPECT_EQ(control->object->SetClientSite(&other.site), S_OK); break;
+        case End::CloseHeldBySite: {
+            // The container lets go of all of its references but one, which the site
+            // releases while the control deactivates: the control's own last.
+            IOleObject* held = control->object;
+            held->AddRef();
+            container.site.releaseOnDeactivate = held;
+            control.reset();
+            EXPECT_EQ(m_module.CanUnloadNow(), S_FALSE);
+            EXPECT_EQ(held->Close(OLECLOSE_NOSAVE), S_OK);
+            break;
+        }
         }
         EXPECT_EQ(container.log, c.deactivation);
+        container.site.deactivateFromUi = nullptr;
+        container.site.queryOnDeactivate = nullptr;
+        EXPECT_EQ(container.site.releaseOnDeactivate, nullptr);
         EXPECT_FALSE(WindowExists(window));
         EXPECT_TRUE(container.Children().empty());
         EXPECT_EQ(container.frame.Active(), nullptr);
@@ -596,11 +642,8 @@ TEST_F(InPlaceActivation, EndingTheControlWhileActiveLeavesNoWindowAndNoReferenc
 TEST_F(InPlaceActivation, AParentDestroyedFirstTakesTheWindowWithIt) {
     Container container;
     Control control(m_module.CreateControl());
-    ASSERT_TRUE(control.Ready());
-    ASSERT_EQ(control.object->SetClientSite(&container.site), S_OK);
-    ASSERT_EQ(control.Verb(OLEIVERB_INPLACEACTIVATE, container), S_OK);
     HWND window = nullptr;
-    ASSERT_EQ(control.inPlace->GetWindow(&window), S_OK);
+    ASSERT_NO_FATAL_FAILURE(Activate(control, container, OLEIVERB_INPLACEACTIVATE, &window));
     ASSERT_TRUE(DestroyWindow(container.parent));
     container.parent = nullptr;
     EXPECT_FALSE(WindowExists(window));
@@ -611,6 +654,21 @@ TEST_F(InPlaceActivation, AParentDestroyedFirstTakesTheWindowWithIt) {
     EXPECT_EQ(control.inPlace->InPlaceDeactivate(), S_OK);
     EXPECT_EQ(container.log, CallLog{"OnInPlaceDeactivate"});
     EXPECT_EQ(container.site.References(), 2);
+
+    // Activated again without deactivation: the old activation ends first, and
+    // a site window that is gone gives no new one.
+    Container again;
+    ASSERT_NO_FATAL_FAILURE(Activate(control, again, OLEIVERB_INPLACEACTIVATE, &window));
+    ASSERT_TRUE(DestroyWindow(again.parent));
+    again.parent = nullptr;
+    again.log.clear();
+    EXPECT_TRUE(FAILED(control.Verb(OLEIVERB_UIACTIVATE, again)));
+    EXPECT_EQ(again.log, Concat({"OnInPlaceDeactivate"}, Concat(kInPlaceSteps, {"OnInPlaceDeactivate"})));
+    EXPECT_EQ(control.inPlace->GetWindow(&window), E_FAIL);
+    EXPECT_EQ(control.object->SetClientSite(nullptr), S_OK);
+    EXPECT_EQ(again.site.References(), 1);
+    EXPECT_EQ(again.frame.References(), 1);
+    EXPECT_EQ(again.document.References(), 1);
 }
 
 // A 40 by 20 top-down picture of 32-bit pixels, black at first, selected into a memory context.
@@ -662,11 +720,8 @@ TEST_F(InPlaceActivation, TheWindowPaintsThePlaceholderFigureAsTheViewObjectDraw
     small.position = RECT{10, 20, 10 + Picture::kWidth, 20 + Picture::kHeight};
     Container container(small);
     Control control(m_module.CreateControl());
-    ASSERT_TRUE(control.Ready());
-    ASSERT_EQ(control.object->SetClientSite(&container.site), S_OK);
-    ASSERT_EQ(control.Verb(OLEIVERB_INPLACEACTIVATE, container), S_OK);
     HWND window = nullptr;
-    ASSERT_EQ(control.inPlace->GetWindow(&window), S_OK);
+    ASSERT_NO_FATAL_FAILURE(Activate(control, container, OLEIVERB_INPLACEACTIVATE, &window));
 
     IViewObject2* view = nullptr;
     ASSERT_EQ(control.object->QueryInterface(IID_IViewObject2, reinterpret_cast<void**>(&view)), S_OK);
@@ -711,11 +766,8 @@ TEST_F(InPlaceActivation, TheWindowPaintsThePlaceholderFigureAsTheViewObjectDraw
 TEST_F(InPlaceActivation, EngineNotificationsSentToTheWindowReachNothing) {
     Container container;
     Control control(m_module.CreateControl());
-    ASSERT_TRUE(control.Ready());
-    ASSERT_EQ(control.object->SetClientSite(&container.site), S_OK);
-    ASSERT_EQ(control.Verb(OLEIVERB_INPLACEACTIVATE, container), S_OK);
     HWND window = nullptr;
-    ASSERT_EQ(control.inPlace->GetWindow(&window), S_OK);
+    ASSERT_NO_FATAL_FAILURE(Activate(control, container, OLEIVERB_INPLACEACTIVATE, &window));
 
     // A forged script error and unknown property: had the window handed them
     // to the control, it would record them (and take the record over).
@@ -755,12 +807,9 @@ TEST(InPlaceModule, TheWindowClassGoesWithTheModule) {
             EXPECT_FALSE(GetClassInfoExW(handle, className, &info)); // registered on first use
             Container container;
             Control control(module.CreateControl());
-            ASSERT_TRUE(control.Ready());
-            ASSERT_EQ(control.object->SetClientSite(&container.site), S_OK);
-            ASSERT_EQ(control.Verb(OLEIVERB_INPLACEACTIVATE, container), S_OK);
-            EXPECT_TRUE(GetClassInfoExW(handle, className, &info));
             HWND window = nullptr;
-            ASSERT_EQ(control.inPlace->GetWindow(&window), S_OK);
+            ASSERT_NO_FATAL_FAILURE(Activate(control, container, OLEIVERB_INPLACEACTIVATE, &window));
+            EXPECT_TRUE(GetClassInfoExW(handle, className, &info));
             Picture printed;
             Send(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(printed.Dc()), PRF_CLIENT);
             EXPECT_EQ(printed.Pixel(0, 0), 0xFFFFFFu);
