@@ -86,6 +86,7 @@ struct SiteBehaviour {
     bool inPlace = true; // answers IOleInPlaceSite
     HRESULT canActivate = S_OK;
     HRESULT onActivate = S_OK;
+    HRESULT onUiActivate = S_OK;
     HRESULT windowContext = S_OK;
     bool document = true; // a document window besides the frame
     RECT position{10, 20, 110, 70};
@@ -138,7 +139,10 @@ public:
         Log("OnInPlaceActivate");
         return m_behaviour.onActivate;
     }
-    HRESULT STDMETHODCALLTYPE OnUIActivate() override { return Log("OnUIActivate"); }
+    HRESULT STDMETHODCALLTYPE OnUIActivate() override {
+        Log("OnUIActivate");
+        return m_behaviour.onUiActivate;
+    }
     HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
                                                LPRECT clip, LPOLEINPLACEFRAMEINFO info) override {
         Log("GetWindowContext");
@@ -558,6 +562,28 @@ TEST_F(InPlaceActivation, RefusalsAndMissingSitesMakeNoWindowAndKeepNoReference)
             EXPECT_TRUE(container.log.empty());
         }
     }
+}
+
+TEST_F(InPlaceActivation, AFailedUiActivationLeavesTheControlActiveInPlace) {
+    SiteBehaviour refusesUi;
+    refusesUi.onUiActivate = E_ACCESSDENIED;
+    Container container(refusesUi);
+    Control control(m_module.CreateControl());
+    ASSERT_TRUE(control.Ready());
+    ASSERT_EQ(control.object->SetClientSite(&container.site), S_OK);
+    EXPECT_EQ(control.Verb(OLEIVERB_UIACTIVATE, container), E_ACCESSDENIED);
+    EXPECT_EQ(container.log, Concat(kInPlaceSteps, {"OnUIActivate"}));
+    EXPECT_EQ(container.frame.Active(), nullptr);
+    HWND window = nullptr;
+    EXPECT_EQ(control.inPlace->GetWindow(&window), S_OK);
+    EXPECT_TRUE(WindowExists(window));
+    container.log.clear();
+    EXPECT_EQ(control.inPlace->InPlaceDeactivate(), S_OK);
+    EXPECT_EQ(container.log, CallLog{"OnInPlaceDeactivate"}); // it never was UI-active
+    EXPECT_FALSE(WindowExists(window));
+    EXPECT_EQ(control.object->SetClientSite(nullptr), S_OK);
+    EXPECT_EQ(container.site.References(), 1);
+    EXPECT_EQ(container.frame.References(), 1);
 }
 
 TEST_F(InPlaceActivation, EndingTheControlWhileActiveLeavesNoWindowAndNoReference) {
