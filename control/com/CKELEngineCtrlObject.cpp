@@ -187,6 +187,9 @@ bool ShowAboutBox() {
 
 } // namespace
 
+// The reference count of an object being destroyed: never reaches 0 again.
+constexpr LONG kDestroying = 1 << 30;
+
 // The extent of a new control in HIMETRIC (1/100 mm, 2540 per inch): 100 by 50 pixels at 96 dots per inch.
 constexpr SIZEL kDefaultExtent{2646, 1323};
 
@@ -195,6 +198,7 @@ CKELEngineCtrlObject::CKELEngineCtrlObject() : m_extent(kDefaultExtent), m_contr
 }
 
 CKELEngineCtrlObject::~CKELEngineCtrlObject() {
+    InPlaceDeactivate();
     if (m_adviseSink) m_adviseSink->Release();
     if (m_clientSite) m_clientSite->Release();
     if (m_adviseHolder) m_adviseHolder->Release();
@@ -223,6 +227,10 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::QueryInterface(REFIID interfaceI
         *object = static_cast<IConnectionPointContainer*>(this);
     else if (IsEqualIID(interfaceId, IID_IOleObject))
         *object = static_cast<IOleObject*>(this);
+    else if (IsEqualIID(interfaceId, IID_IOleWindow) || IsEqualIID(interfaceId, IID_IOleInPlaceObject))
+        *object = static_cast<IOleInPlaceObject*>(this);
+    else if (IsEqualIID(interfaceId, IID_IOleInPlaceActiveObject))
+        *object = static_cast<IOleInPlaceActiveObject*>(this);
     else
         *object = nullptr;
     if (*object) {
@@ -236,7 +244,11 @@ ULONG STDMETHODCALLTYPE CKELEngineCtrlObject::AddRef() { return static_cast<ULON
 
 ULONG STDMETHODCALLTYPE CKELEngineCtrlObject::Release() {
     const LONG left = InterlockedDecrement(&m_references);
-    if (left == 0) delete this;
+    if (left == 0) {
+        // What the site calls back while the control deactivates on its way out cannot delete it again.
+        m_references = kDestroying;
+        delete this;
+    }
     return static_cast<ULONG>(left);
 }
 
@@ -345,9 +357,7 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Draw(Win32DWORD aspect, LONG, vo
                                                      WINBOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) {
     if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
     if (!draw || !bounds) return E_INVALIDARG;
-    const RECT area{bounds->left, bounds->top, bounds->right, bounds->bottom};
-    FillRect(draw, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    Ellipse(draw, area.left, area.top, area.right, area.bottom);
+    CKELEngineCtrlWindow::DrawPlaceholder(draw, RECT{bounds->left, bounds->top, bounds->right, bounds->bottom});
     return S_OK;
 }
 
@@ -390,6 +400,8 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetExtent(Win32DWORD aspect, LON
 }
 
 HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::SetClientSite(IOleClientSite* site) {
+    if (site == m_clientSite) return S_OK;
+    InPlaceDeactivate();
     if (site) site->AddRef();
     if (m_clientSite) m_clientSite->Release();
     m_clientSite = site;
@@ -415,8 +427,29 @@ HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetClipboardData(Win32DWORD, IDa
     return E_NOTIMPL;
 }
 
+HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::Close(Win32DWORD) { return InPlaceDeactivate(); }
+
 HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND parent, LPCRECT) {
-    if (verb != OLEIVERB_PROPERTIES) return verb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
+    switch (verb) {
+    case OLEIVERB_PRIMARY:
+    case OLEIVERB_UIACTIVATE:
+        return ActivateInPlace(true);
+    case OLEIVERB_INPLACEACTIVATE:
+        return ActivateInPlace(false);
+    case OLEIVERB_SHOW: {
+        const HRESULT result = ActivateInPlace(false);
+        if (SUCCEEDED(result) && m_clientSite) m_clientSite->ShowObject();
+        return result;
+    }
+    case OLEIVERB_HIDE:
+        UIDeactivate();
+        m_window.Show(false);
+        return S_OK;
+    case OLEIVERB_PROPERTIES:
+        break;
+    default:
+        return verb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
+    }
     IUnknown* objects[] = {static_cast<IDispatch*>(this)};
     CLSID pages[] = {kPropPageClassId};
     const CString caption(u"KELEngine Control");

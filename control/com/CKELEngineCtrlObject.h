@@ -14,12 +14,25 @@
 // ellipse inscribed; it has no mnemonics (IOleControl) and no connection
 // point (IConnectionPointContainer). As an OLE object (IOleObject) it keeps
 // its client site, extent and advise sinks, reports its MiscStatus 0x20191,
-// and its properties verb opens the property frame over its page; in-place
-// activation is not built, so the other verbs are refused.
+// and its properties verb opens the property frame over its page.
+//
+// In place (IOleInPlaceObject, IOleInPlaceActiveObject), through the client
+// site's IOleInPlaceSite: activation asks CanInPlaceActivate, tells
+// OnInPlaceActivate, and makes its window (CKELEngineCtrlWindow) a child of
+// the site's window at the position the site's window context gives, clipped
+// to its clip rectangle; UI activation then tells OnUIActivate, takes the
+// focus and makes itself the active object of the frame and of the document
+// window (no menus, tools or accelerators of its own). Deactivation goes back
+// the same way (OnUIDeactivate, the window destroyed, OnInPlaceDeactivate).
+// The site, frame and document window are held only while active in place;
+// a new client site, Close and the last Release deactivate first. The
+// window's messages never reach the engine, whose notifications stay
+// in-process calls.
 #pragma once
 
 #include <memory>
 
+#include "control/com/CKELEngineCtrlWindow.h"
 #include "control/com/ComHeaders.h"
 
 class CKELEngineCtrl;
@@ -32,7 +45,9 @@ class CKELEngineCtrlObject final : public IDispatch,
                                    public IViewObject2,
                                    public IOleControl,
                                    public IConnectionPointContainer,
-                                   public IOleObject {
+                                   public IOleObject,
+                                   public IOleInPlaceObject,
+                                   public IOleInPlaceActiveObject {
 public:
     // One reference, held by the creator.
     CKELEngineCtrlObject();
@@ -93,15 +108,24 @@ public:
     HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID, IConnectionPoint** point) override;
 
+    // A site other than the one kept deactivates the control first.
     HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override;
     HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** site) override;
     HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Close(Win32DWORD) override { return S_OK; }
+    // Deactivates in place; nothing is saved (nothing but the version is kept).
+    HRESULT STDMETHODCALLTYPE Close(Win32DWORD) override;
     HRESULT STDMETHODCALLTYPE SetMoniker(Win32DWORD, IMoniker*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetMoniker(Win32DWORD, Win32DWORD, IMoniker** moniker) override;
     HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, Win32DWORD) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetClipboardData(Win32DWORD, IDataObject** data) override;
-    // OLEIVERB_PROPERTIES: the property frame, modal over the parent.
+    // Through the kept client site: OLEIVERB_PRIMARY and OLEIVERB_UIACTIVATE
+    // activate in place and UI-activate; OLEIVERB_INPLACEACTIVATE and
+    // OLEIVERB_SHOW activate in place (SHOW then asks the site's ShowObject);
+    // E_UNEXPECTED without a client site, E_NOINTERFACE when it is no
+    // in-place site, E_FAIL when it refuses (no window is made). OLEIVERB_HIDE
+    // UI-deactivates and hides the window. OLEIVERB_PROPERTIES: the property
+    // frame, modal over the parent. OLEIVERB_OPEN and the other negative
+    // verbs: E_NOTIMPL (no form opens); positive verbs: OLEOBJ_S_INVALIDVERB.
     HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND parent, LPCRECT) override;
     HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** verbs) override;
     HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
@@ -116,10 +140,40 @@ public:
     HRESULT STDMETHODCALLTYPE GetMiscStatus(Win32DWORD aspect, Win32DWORD* status) override;
     HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
 
+    // IOleWindow of both in-place interfaces: the control's window; E_FAIL without one.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // UI-deactivates, destroys the window, tells OnInPlaceDeactivate and
+    // drops the site, frame and document window; S_OK when not active.
+    HRESULT STDMETHODCALLTYPE InPlaceDeactivate() override;
+    // Drops the active object of the frame and document window, tells
+    // OnUIDeactivate; S_OK when not UI-active.
+    HRESULT STDMETHODCALLTYPE UIDeactivate() override;
+    // Moves the window to the position and clips it to the clip rectangle;
+    // OLE_E_NOT_INPLACEACTIVE without a window.
+    HRESULT STDMETHODCALLTYPE SetObjectRects(LPCRECT position, LPCRECT clip) override;
+    HRESULT STDMETHODCALLTYPE ReactivateAndUndo() override { return INPLACE_E_NOTUNDOABLE; }
+
+    // No accelerators: S_FALSE, the container handles the message.
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG) override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
+    // No tools, so no border space to claim.
+    HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+
 private:
+    // Deactivates in place before the members go.
     ~CKELEngineCtrlObject();
     // The member's call, exceptions of the control left to Invoke.
     HRESULT Call(DISPID member, WORD flags, DISPPARAMS* params, VARIANT* result, UINT* argumentError);
+    // Activates in place through the client site when not yet active, shows
+    // the window, then UI-activates when asked.
+    HRESULT ActivateInPlace(bool userInterface);
+    // The window as a child of the site's window, in its window context.
+    HRESULT OpenWindow();
+    HRESULT ActivateUserInterface();
 
     LONG m_references = 1;
     bool m_dirty = false;
@@ -129,5 +183,11 @@ private:
     IOleClientSite* m_clientSite = nullptr;
     IOleAdviseHolder* m_adviseHolder = nullptr;
     SIZEL m_extent;
+    // Held while active in place (the site from OnInPlaceActivate on).
+    IOleInPlaceSite* m_inPlaceSite = nullptr;
+    IOleInPlaceFrame* m_frame = nullptr;
+    IOleInPlaceUIWindow* m_document = nullptr;
+    bool m_uiActive = false;
+    CKELEngineCtrlWindow m_window;
     std::unique_ptr<CKELEngineCtrl> m_control;
 };

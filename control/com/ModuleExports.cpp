@@ -1,6 +1,7 @@
 // The library's exports: DllMain, DllCanUnloadNow, DllGetClassObject,
 // DllRegisterServer and DllUnregisterServer.
 #include "control/com/CKELEngineCtrlFactory.h"
+#include "control/com/CKELEngineCtrlWindow.h"
 #include "control/com/CKELEnginePropPageFactory.h"
 #include "control/com/CKELEngineTesterApp.h"
 #include "control/com/ComGuids.h"
@@ -50,11 +51,14 @@ HRESULT UpdateRegistryAll(bool registering) {
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, ULONG reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, ULONG reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         CKELEngineTesterApp::Instance().SetInstanceHandle(instance);
         DisableThreadLibraryCalls(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
+        // Unloaded by FreeLibrary: the window class goes with the module's code, so that a later
+        // load registers its own. A process that ends takes its classes with it.
+        if (!reserved) CKELEngineCtrlWindow::UnregisterWindowClass();
         CKELEngineTesterApp::Instance().ExitInstance();
     }
     return TRUE;

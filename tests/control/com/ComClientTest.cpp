@@ -14,124 +14,13 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/U8.h"
 // The system's headers last: the engine's share names with them.
+#include "tests/control/com/ComClientSupport.h"
 #include "control/com/ComGuids.h"
 #include "control/com/ResourceIds.h"
 
 namespace {
 
 CString U(const std::string& s) { return CString::FromUtf8(s); }
-
-// A BSTR owned for one scope.
-class Bstr {
-public:
-    explicit Bstr(const CString& text = CString())
-        : m_text(SysAllocStringLen(OleText(text), static_cast<UINT>(text.GetLength()))) {}
-    ~Bstr() { SysFreeString(m_text); }
-    Bstr(const Bstr&) = delete;
-    Bstr& operator=(const Bstr&) = delete;
-    BSTR* Ref() { return &m_text; }
-    BSTR Get() const { return m_text; }
-    std::string Utf8() const { return U8(FromBstr(m_text)); }
-
-private:
-    BSTR m_text;
-};
-
-VARIANT TextArg(const Bstr& text) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = text.Get(); // borrowed: never cleared
-    return v;
-}
-VARIANT TextRefArg(Bstr& text) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BYREF | VT_BSTR;
-    V_BSTRREF(&v) = text.Ref();
-    return v;
-}
-VARIANT LongRefArg(LONG* value) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BYREF | VT_I4;
-    V_I4REF(&v) = value;
-    return v;
-}
-
-// The module's control through its exported class factory.
-class Module {
-public:
-    Module() : m_library(LoadLibraryW(reinterpret_cast<LPCWSTR>(U(KET_OCX).GetString()))) {}
-    ~Module() {
-        if (m_library) FreeLibrary(m_library);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-
-    bool Loaded() const { return m_library != nullptr; }
-    HRESULT CanUnloadNow() const { return Export<HRESULT(STDAPICALLTYPE*)()>("DllCanUnloadNow")(); }
-    HRESULT GetClassObject(REFCLSID classId, REFIID interfaceId, void** object) const {
-        return Export<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>("DllGetClassObject")(classId, interfaceId,
-                                                                                                object);
-    }
-    IDispatch* CreateControl() const {
-        IClassFactory* factory = nullptr;
-        if (FAILED(GetClassObject(kControlClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory))))
-            return nullptr;
-        IDispatch* control = nullptr;
-        factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&control));
-        factory->Release();
-        return control;
-    }
-
-private:
-    template <class F> F Export(const char* name) const {
-        return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m_library, name)));
-    }
-    HMODULE m_library;
-};
-
-// One control driven through IDispatch, with the engine's texts.
-class Client {
-public:
-    explicit Client(IDispatch* control) : m_control(control) {}
-    ~Client() {
-        if (m_control) m_control->Release();
-    }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    DISPID Id(const char16_t* name) const {
-        LPOLESTR names[] = {const_cast<LPOLESTR>(reinterpret_cast<LPCWSTR>(name))};
-        DISPID id = DISPID_UNKNOWN;
-        return SUCCEEDED(m_control->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)) ? id : DISPID_UNKNOWN;
-    }
-    // Arguments in parameter order; the result's short or -32768 when the call failed.
-    HRESULT Call(const char16_t* member, std::vector<VARIANT> args, VARIANT* result = nullptr, WORD flags = DISPATCH_METHOD,
-                 EXCEPINFO* exception = nullptr) {
-        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-        DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-        DISPID put = DISPID_PROPERTYPUT;
-        if (flags == DISPATCH_PROPERTYPUT) {
-            params.rgdispidNamedArgs = &put;
-            params.cNamedArgs = 1;
-        }
-        UINT argumentError = 0;
-        return m_control->Invoke(Id(member), IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, exception,
-                                 &argumentError);
-    }
-    int Short(const char16_t* member, std::vector<VARIANT> args) {
-        VARIANT result;
-        VariantInit(&result);
-        if (FAILED(Call(member, std::move(args), &result)) || V_VT(&result) != VT_I2) return -32768;
-        return V_I2(&result);
-    }
-    IDispatch* Get() const { return m_control; }
-
-private:
-    IDispatch* m_control;
-};
 
 Outcome RunCom(Client& client, const Scenario& s) {
     Outcome o;
@@ -211,18 +100,6 @@ bool ClassesKeyExists(const std::u16string& key) {
     RegCloseKey(opened);
     return true;
 }
-
-class ComClient : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_module.Loaded()) << KET_OCX;
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    }
-    void TearDown() override { CoUninitialize(); }
-
-    Module m_module;
-    TempFolder m_temp;
-};
 
 TEST_F(ComClient, TheFactoryMakesControlsAndTheModuleCountsThem) {
     EXPECT_EQ(m_module.CanUnloadNow(), S_OK);
@@ -606,7 +483,7 @@ TEST_F(ComClient, AsAnOleObjectItsStatusExtentAndThePropertiesVerb) {
     EXPECT_EQ(object->GetClientSite(&site), S_OK);
     EXPECT_EQ(site, nullptr);
     RECT area{0, 0, 100, 50};
-    EXPECT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, nullptr, &area), E_NOTIMPL);
+    EXPECT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, nullptr, &area), E_UNEXPECTED);
     EXPECT_EQ(object->DoVerb(7, nullptr, nullptr, 0, nullptr, &area), OLEOBJ_S_INVALIDVERB);
 
     object->Release();
