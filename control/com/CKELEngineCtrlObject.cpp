@@ -187,15 +187,11 @@ bool ShowAboutBox() {
 
 } // namespace
 
-// The reference count of an object being destroyed: never reaches 0 again.
-constexpr LONG kDestroying = 1 << 30;
-
 // The extent of a new control in HIMETRIC (1/100 mm, 2540 per inch): 100 by 50 pixels at 96 dots per inch.
 constexpr SIZEL kDefaultExtent{2646, 1323};
 
-CKELEngineCtrlObject::CKELEngineCtrlObject() : m_extent(kDefaultExtent), m_control(std::make_unique<CKELEngineCtrl>()) {
-    CKELEngineTesterApp::Instance().ObjectCreated();
-}
+CKELEngineCtrlObject::CKELEngineCtrlObject()
+    : m_extent(kDefaultExtent), m_control(std::make_unique<CKELEngineCtrl>()) {}
 
 CKELEngineCtrlObject::~CKELEngineCtrlObject() {
     InPlaceDeactivate();
@@ -203,53 +199,26 @@ CKELEngineCtrlObject::~CKELEngineCtrlObject() {
     if (m_clientSite) m_clientSite->Release();
     if (m_adviseHolder) m_adviseHolder->Release();
     m_control.reset();
-    CKELEngineTesterApp::Instance().ObjectDestroyed();
 }
 
-HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::QueryInterface(REFIID interfaceId, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(interfaceId, IID_IUnknown) || IsEqualIID(interfaceId, IID_IDispatch) ||
-        IsEqualIID(interfaceId, kDispatchId))
-        *object = static_cast<IDispatch*>(this);
-    else if (IsEqualIID(interfaceId, IID_ISpecifyPropertyPages))
-        *object = static_cast<ISpecifyPropertyPages*>(this);
-    else if (IsEqualIID(interfaceId, IID_IProvideClassInfo) || IsEqualIID(interfaceId, IID_IProvideClassInfo2))
-        *object = static_cast<IProvideClassInfo2*>(this);
-    else if (IsEqualIID(interfaceId, IID_IPersistStreamInit) || IsEqualIID(interfaceId, IID_IPersist))
-        *object = static_cast<IPersistStreamInit*>(this);
-    else if (IsEqualIID(interfaceId, IID_IPersistPropertyBag))
-        *object = static_cast<IPersistPropertyBag*>(this);
-    else if (IsEqualIID(interfaceId, IID_IViewObject) || IsEqualIID(interfaceId, IID_IViewObject2))
-        *object = static_cast<IViewObject2*>(this);
-    else if (IsEqualIID(interfaceId, IID_IOleControl))
-        *object = static_cast<IOleControl*>(this);
-    else if (IsEqualIID(interfaceId, IID_IConnectionPointContainer))
-        *object = static_cast<IConnectionPointContainer*>(this);
-    else if (IsEqualIID(interfaceId, IID_IOleObject))
-        *object = static_cast<IOleObject*>(this);
-    else if (IsEqualIID(interfaceId, IID_IOleWindow) || IsEqualIID(interfaceId, IID_IOleInPlaceObject))
-        *object = static_cast<IOleInPlaceObject*>(this);
-    else if (IsEqualIID(interfaceId, IID_IOleInPlaceActiveObject))
-        *object = static_cast<IOleInPlaceActiveObject*>(this);
-    else
-        *object = nullptr;
-    if (*object) {
-        AddRef();
-        return S_OK;
-    }
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE CKELEngineCtrlObject::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
-
-ULONG STDMETHODCALLTYPE CKELEngineCtrlObject::Release() {
-    const LONG left = InterlockedDecrement(&m_references);
-    if (left == 0) {
-        // What the site calls back while the control deactivates on its way out cannot delete it again.
-        m_references = kDestroying;
-        delete this;
-    }
-    return static_cast<ULONG>(left);
+void* CKELEngineCtrlObject::FindInterface(REFIID interfaceId) {
+    if (IsEqualIID(interfaceId, IID_IDispatch) || IsEqualIID(interfaceId, kDispatchId))
+        return static_cast<IDispatch*>(this);
+    if (IsEqualIID(interfaceId, IID_ISpecifyPropertyPages)) return static_cast<ISpecifyPropertyPages*>(this);
+    if (IsEqualIID(interfaceId, IID_IProvideClassInfo) || IsEqualIID(interfaceId, IID_IProvideClassInfo2))
+        return static_cast<IProvideClassInfo2*>(this);
+    if (IsEqualIID(interfaceId, IID_IPersistStreamInit) || IsEqualIID(interfaceId, IID_IPersist))
+        return static_cast<IPersistStreamInit*>(this);
+    if (IsEqualIID(interfaceId, IID_IPersistPropertyBag)) return static_cast<IPersistPropertyBag*>(this);
+    if (IsEqualIID(interfaceId, IID_IViewObject) || IsEqualIID(interfaceId, IID_IViewObject2))
+        return static_cast<IViewObject2*>(this);
+    if (IsEqualIID(interfaceId, IID_IOleControl)) return static_cast<IOleControl*>(this);
+    if (IsEqualIID(interfaceId, IID_IConnectionPointContainer)) return static_cast<IConnectionPointContainer*>(this);
+    if (IsEqualIID(interfaceId, IID_IOleObject)) return static_cast<IOleObject*>(this);
+    if (IsEqualIID(interfaceId, IID_IOleWindow) || IsEqualIID(interfaceId, IID_IOleInPlaceObject))
+        return static_cast<IOleInPlaceObject*>(this);
+    if (IsEqualIID(interfaceId, IID_IOleInPlaceActiveObject)) return static_cast<IOleInPlaceActiveObject*>(this);
+    return nullptr;
 }
 
 HRESULT STDMETHODCALLTYPE CKELEngineCtrlObject::GetTypeInfoCount(UINT* count) {

@@ -33,30 +33,16 @@
 #include <memory>
 
 #include "control/com/CKELEngineCtrlWindow.h"
-#include "control/com/ComHeaders.h"
+#include "control/com/ComObject.h"
 
 class CKELEngineCtrl;
 
-class CKELEngineCtrlObject final : public IDispatch,
-                                   public ISpecifyPropertyPages,
-                                   public IProvideClassInfo2,
-                                   public IPersistStreamInit,
-                                   public IPersistPropertyBag,
-                                   public IViewObject2,
-                                   public IOleControl,
-                                   public IConnectionPointContainer,
-                                   public IOleObject,
-                                   public IOleInPlaceObject,
-                                   public IOleInPlaceActiveObject {
+class CKELEngineCtrlObject final
+    : public ComObject<CKELEngineCtrlObject, IDispatch, ISpecifyPropertyPages, IProvideClassInfo2, IPersistStreamInit,
+                       IPersistPropertyBag, IViewObject2, IOleControl, IConnectionPointContainer, IOleObject,
+                       IOleInPlaceObject, IOleInPlaceActiveObject> {
 public:
-    // One reference, held by the creator.
     CKELEngineCtrlObject();
-    CKELEngineCtrlObject(const CKELEngineCtrlObject&) = delete;
-    CKELEngineCtrlObject& operator=(const CKELEngineCtrlObject&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     // 1: the type information of the registered type library.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
@@ -164,8 +150,11 @@ public:
     HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
 
 private:
+    friend ComObject;
     // Deactivates in place before the members go.
     ~CKELEngineCtrlObject();
+    // Every identity the control answers to, with its base interfaces.
+    void* FindInterface(REFIID interfaceId);
     // The member's call, exceptions of the control left to Invoke.
     HRESULT Call(DISPID member, WORD flags, DISPPARAMS* params, VARIANT* result, UINT* argumentError);
     // Activates in place through the client site when not yet active, shows
@@ -175,7 +164,6 @@ private:
     HRESULT OpenWindow();
     HRESULT ActivateUserInterface();
 
-    LONG m_references = 1;
     bool m_dirty = false;
     IAdviseSink* m_adviseSink = nullptr;
     ULONG m_adviseAspects = 0;

@@ -28,7 +28,12 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
     ULONG STDMETHODCALLTYPE Release() override {
         const LONG left = InterlockedDecrement(&m_references);
-        if (left == 0) delete static_cast<Self*>(this);
+        if (left == 0) {
+            // What a destructor's callees do with the object (a site calling
+            // back while the control deactivates) cannot delete it again.
+            m_references = kDestroying;
+            delete static_cast<Self*>(this);
+        }
         return static_cast<ULONG>(left);
     }
 
@@ -39,5 +44,7 @@ protected:
 
 private:
     using Primary = std::tuple_element_t<0, std::tuple<Interfaces...>>;
+    // The count of an object being destroyed: it never reaches 0 again.
+    static constexpr LONG kDestroying = 1 << 30;
     LONG m_references = 1;
 };
