@@ -5,9 +5,10 @@
 # hold that test's output open as long as the Wine server runs.
 # The prefix is KET_WINEPREFIX, else wineprefix/ in the current folder's build
 # tree (the nearest folder up with a CMakeCache.txt); it is made on first use,
-# once even when several tests start together. Wine's debug output and its .NET
-# and HTML engine installers stay off. Windows are drawn by Wine's null display
-# driver (set before its services start), so dialogs open without a display.
+# once even when several tests start together. Wine's debug output, its
+# debugger and its .NET and HTML engine installers stay off. Windows are drawn
+# by Wine's null display driver (set before its services start), so dialogs
+# open without a display.
 set -euo pipefail
 wine=$(command -v /usr/lib/wine/wine64 wine64 | head -n 1)
 [ -n "$wine" ] || { echo "wine-run.sh: wine64 not found" >&2; exit 127; }
@@ -18,7 +19,9 @@ if [ -z "${KET_WINEPREFIX:-}" ]; then
   [ -f "$dir/CMakeCache.txt" ] || dir=$(pwd)
   KET_WINEPREFIX=$dir/wineprefix
 fi
-export WINEPREFIX=$KET_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+# Without its debugger a program that crashes ends at once with a failing exit
+# code (the debugger would wait for a person, or report the crash as exit 0).
+export WINEPREFIX=$KET_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d;winedbg.exe=d"
 # The marker names the settings the prefix was made with: a prefix made with
 # older ones (before the null driver) is set up again.
 ready=$WINEPREFIX/.ket-ready-null-driver
