@@ -267,7 +267,7 @@ TEST_F(ComClient, ArgumentsByNameByVariantAndTheirFaults) {
 }
 
 // The dialogs of the thread, as they show them: each one's title and the text
-// of its item, then it is closed with OK.
+// of its item (a child at any depth), then it is closed with OK.
 struct ShownDialog {
     std::string title, text;
 };
@@ -276,8 +276,12 @@ std::vector<ShownDialog> CloseDialogsOf(ULONG thread, int item) {
     struct Search {
         int item;
         std::vector<ShownDialog>* shown;
-    } search{item, &shown};
+        bool last;
+    } search{item, &shown, false};
+    // A dialog may show before its item does (a frame before its page): it is
+    // waited for, and closed without it at the last try.
     for (int tries = 0; tries < 500 && shown.empty(); ++tries) {
+        search.last = tries == 499;
         EnumThreadWindows(
             thread,
             [](HWND window, LPARAM parameter) -> BOOL {
@@ -286,7 +290,21 @@ std::vector<ShownDialog> CloseDialogsOf(ULONG thread, int item) {
                 GetClassNameW(window, className, 64);
                 if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
                 GetWindowTextW(window, title, 128);
-                GetDlgItemTextW(window, s.item, text, 256);
+                struct Item {
+                    int id;
+                    HWND found;
+                } child{s.item, nullptr};
+                EnumChildWindows(
+                    window,
+                    [](HWND c, LPARAM p) -> BOOL {
+                        auto& wanted = *reinterpret_cast<Item*>(p);
+                        if (GetDlgCtrlID(c) != wanted.id) return TRUE;
+                        wanted.found = c;
+                        return FALSE;
+                    },
+                    reinterpret_cast<LPARAM>(&child));
+                if (!child.found && !s.last) return TRUE;
+                if (child.found) GetWindowTextW(child.found, text, 256);
                 s.shown->push_back({U8(CString(reinterpret_cast<const char16_t*>(title))),
                                     U8(CString(reinterpret_cast<const char16_t*>(text)))});
                 PostMessageW(window, WM_COMMAND, IDOK, 0);
@@ -486,6 +504,31 @@ TEST_F(ComClient, AsAnOleObjectItsStatusExtentAndThePropertiesVerb) {
     EXPECT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, nullptr, &area), E_UNEXPECTED);
     EXPECT_EQ(object->DoVerb(7, nullptr, nullptr, 0, nullptr, &area), OLEOBJ_S_INVALIDVERB);
 
+    object->Release();
+}
+
+TEST_F(ComClient, ThePropertiesVerbOpensTheFrameOverThePageModally) {
+    Client client(m_module.CreateControl());
+    ASSERT_NE(client.Get(), nullptr);
+    IOleObject* object = nullptr;
+    ASSERT_EQ(client.Get()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)), S_OK);
+    // The frame creates the page by its class, as registration would let it.
+    IClassFactory* pages = nullptr;
+    ASSERT_EQ(m_module.GetClassObject(kPropPageClassId, IID_IClassFactory, reinterpret_cast<void**>(&pages)), S_OK);
+    Win32DWORD cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(kPropPageClassId, pages, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+    std::vector<ShownDialog> shown;
+    const ULONG self = GetCurrentThreadId();
+    std::thread closer([&] { shown = CloseDialogsOf(self, IDC_PROPPAGE_TEXT); });
+    RECT area{0, 0, 100, 50};
+    const HRESULT result = object->DoVerb(OLEIVERB_PROPERTIES, nullptr, nullptr, 0, nullptr, &area);
+    closer.join();
+    EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+    pages->Release();
+    EXPECT_EQ(result, S_OK);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].title.find("KELEngine Control"), std::string::npos) << shown[0].title;
+    EXPECT_EQ(shown[0].text, "The control has no properties to edit here.");
     object->Release();
 }
 
