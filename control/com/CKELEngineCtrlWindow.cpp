@@ -10,6 +10,11 @@ HINSTANCE Module() { return static_cast<HINSTANCE>(CKELEngineTesterApp::Instance
 
 LPCWSTR ClassName() { return reinterpret_cast<LPCWSTR>(CKELEngineCtrlWindow::kClassName); }
 
+// A rectangle's width and height, none below 0.
+SIZE Extent(const RECT& r) {
+    return {r.right > r.left ? r.right - r.left : 0, r.bottom > r.top ? r.bottom - r.top : 0};
+}
+
 // The window class is registered at most once per module, whichever thread asks first.
 std::mutex g_classLock;
 bool g_classRegistered = false;
@@ -48,11 +53,10 @@ bool CKELEngineCtrlWindow::Create(HWND parent, const RECT& position, const RECT&
         return false;
     }
     if (!RegisterWindowClass()) return false;
-    const int width = position.right > position.left ? position.right - position.left : 0;
-    const int height = position.bottom > position.top ? position.bottom - position.top : 0;
+    const SIZE size = Extent(position);
     // Made hidden, clipped, then shown, so that no unclipped frame is ever painted.
     HWND window = CreateWindowExW(0, ClassName(), nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, position.left,
-                                  position.top, width, height, parent, nullptr, Module(), this);
+                                  position.top, size.cx, size.cy, parent, nullptr, Module(), this);
     if (!window) return false;
     m_window = window;
     Clip(position, clip);
@@ -62,9 +66,8 @@ bool CKELEngineCtrlWindow::Create(HWND parent, const RECT& position, const RECT&
 
 bool CKELEngineCtrlWindow::Move(const RECT& position, const RECT& clip) {
     if (!m_window) return false;
-    const int width = position.right > position.left ? position.right - position.left : 0;
-    const int height = position.bottom > position.top ? position.bottom - position.top : 0;
-    if (!SetWindowPos(m_window, nullptr, position.left, position.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE))
+    const SIZE size = Extent(position);
+    if (!SetWindowPos(m_window, nullptr, position.left, position.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE))
         return false;
     Clip(position, clip);
     return true;

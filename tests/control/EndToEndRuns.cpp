@@ -164,9 +164,9 @@ Outcome RunDirect(const Scenario& s) {
 
 namespace {
 
-void Quote(std::string& out, const std::string& text) {
+std::string Quoted(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
-    out += '"';
+    std::string out = "\"";
     for (const unsigned char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -182,16 +182,12 @@ void Quote(std::string& out, const std::string& text) {
         }
     }
     out += '"';
+    return out;
 }
 
 } // namespace
 
 std::string OutcomesText(const std::vector<std::pair<std::string, Outcome>>& outcomes) {
-    const auto text = [](const std::string& value) {
-        std::string quoted;
-        Quote(quoted, value);
-        return quoted;
-    };
     std::string out;
     for (const auto& [label, o] : outcomes) {
         const auto line = [&](const char* field, const std::string& value) {
@@ -200,14 +196,14 @@ std::string OutcomesText(const std::vector<std::pair<std::string, Outcome>>& out
         line("LoadSurveyXML", std::to_string(o.loadSurvey));
         line("LoadKELFile", std::to_string(o.loadKel));
         line("Compile", std::to_string(o.compile));
-        line("errorMessage", text(o.message));
-        line("outputID", text(o.outputId));
-        line("head", text(o.head));
-        line("placeholder", text(o.placeholder));
-        line("foot", text(o.foot));
+        line("errorMessage", Quoted(o.message));
+        line("outputID", Quoted(o.outputId));
+        line("head", Quoted(o.head));
+        line("placeholder", Quoted(o.placeholder));
+        line("foot", Quoted(o.foot));
         line("GetErrorInfo", std::to_string(o.errorCode) + " " + std::to_string(o.errorStart) + " " +
-                                 std::to_string(o.errorLength) + " " + text(o.errorScript));
-        line("ActiveQuestion", text(o.activeQuestion));
+                                 std::to_string(o.errorLength) + " " + Quoted(o.errorScript));
+        line("ActiveQuestion", Quoted(o.activeQuestion));
     }
     return out;
 }
